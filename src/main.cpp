@@ -1,0 +1,23 @@
+// The program block: application object, title, the two windows, the message loop.
+#include "app/application.h"
+#include "app/tform1.h"
+#include "platform/forms/qt_dialogs.h"
+#include "views/tform2.h"
+
+int main(int argc, char **argv) {
+  Application app(argc, argv);
+  Application::setApplicationDisplayName(QString::fromUtf8("Traitement vidéo"));
+
+  forms::QtDialogs dialogs;
+  app.setDialogs(&dialogs);
+  TForm1 *form1 = createForm1(dialogs, Application::applicationFilePath());
+  dialogs.setParent(form1);
+  TForm2 *form2 = createForm2(*form1);
+  (void)form2;
+  QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  form1->show();
+  const int code = app.exec();
+  delete Form2;
+  delete form1;
+  return code;
+}

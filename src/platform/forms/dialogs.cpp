@@ -1,0 +1,32 @@
+#include "platform/forms/dialogs.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+
+namespace forms {
+
+QString applicationTitle() {
+  QString title = QGuiApplication::applicationDisplayName();
+  return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+void errorNotice(Dialogs &dialogs, const QString &text) {
+  dialogs.beep();
+  dialogs.messageBox(text, applicationTitle(), MsgIcon::None, MsgButtons::OK);
+}
+
+QString qtFilter(const QString &filter) {
+  const QStringList parts = filter.split('|');
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+    if (!name.contains('(')) name += " (" + patterns + ")";
+    entries << name;
+  }
+  if (entries.isEmpty()) entries << filter;
+  return entries.join(";;");
+}
+
+} // namespace forms

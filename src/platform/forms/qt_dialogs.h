@@ -1,0 +1,28 @@
+#pragma once
+// The dialog seam on Qt's own dialogs (not the desktop's native ones).
+#include "platform/forms/dialogs.h"
+
+class QWidget;
+
+namespace forms {
+
+class QtDialogs : public Dialogs {
+public:
+  explicit QtDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+  void setParent(QWidget *parent) { parent_ = parent; }
+
+  std::optional<QString> openFile(const FileDialogOptions &options) override;
+  std::optional<QString> saveFile(const FileDialogOptions &options) override;
+  std::optional<QString> openPicture(const FileDialogOptions &options) override;
+  bool print() override;
+  MsgResult messageBox(const QString &text, const QString &caption, MsgIcon icon,
+                       MsgButtons buttons) override;
+  void errorBox(const QString &text) override;
+  void beep() override;
+
+private:
+  std::optional<QString> runFileDialog(const FileDialogOptions &options, bool save);
+  QWidget *parent_;
+};
+
+} // namespace forms

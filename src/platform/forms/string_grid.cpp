@@ -1,0 +1,73 @@
+#include "platform/forms/string_grid.h"
+
+#include <QHeaderView>
+
+namespace forms {
+
+StringGrid::StringGrid(QWidget *parent, int colCount, int rowCount, int defaultColWidth)
+    : QTableWidget(rowCount, colCount, parent) {
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setDefaultSectionSize(defaultColWidth);
+  verticalHeader()->setDefaultSectionSize(20);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    if (row >= 1 && col >= 1) emit cellSelected(col, row);
+  });
+  // A click on the cell that is already current selects it again.
+  connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+    if (row >= 1 && col >= 1 && row == currentRow() && col == currentColumn())
+      emit cellSelected(col, row);
+  });
+}
+
+void StringGrid::styleFixed(int col, int row, QTableWidgetItem *item) const {
+  if (col == 0 || row == 0) {
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setBackground(palette().button());
+  } else {
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+}
+
+QString StringGrid::cell(int col, int row) const {
+  const QTableWidgetItem *it = item(row, col);
+  return it ? it->text() : QString();
+}
+
+void StringGrid::setCell(int col, int row, const QString &text) {
+  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return;
+  QTableWidgetItem *it = item(row, col);
+  if (!it) {
+    if (text.isEmpty()) return;
+    it = new QTableWidgetItem(text);
+    styleFixed(col, row, it);
+    setItem(row, col, it);
+    return;
+  }
+  it->setText(text);
+}
+
+void StringGrid::setRows(int rows) {
+  setRowCount(rows);
+}
+
+void StringGrid::setCurrent(int col, int row) {
+  setCurrentCell(row, col);
+}
+
+void StringGrid::deleteRow(int row) {
+  if (row < 1 || row >= rowCount()) return;
+  const bool blocked = blockSignals(true);
+  for (int r = row; r <= rowCount() - 2; ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      setCell(c, r, cell(c, r + 1));
+  const int keepCol = currentColumn();
+  setRowCount(rowCount() - 1);
+  if (row < rowCount()) setCurrentCell(row, keepCol < 1 ? 1 : keepCol);
+  blockSignals(blocked);
+}
+
+} // namespace forms

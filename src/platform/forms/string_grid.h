@@ -1,0 +1,32 @@
+#pragma once
+// A grid of texts addressed cells(col, row), with one fixed header row and column that
+// cannot be selected; the user cannot edit cells.
+#include <QTableWidget>
+
+namespace forms {
+
+class StringGrid : public QTableWidget {
+  Q_OBJECT
+public:
+  StringGrid(QWidget *parent, int colCount, int rowCount, int defaultColWidth = 64);
+
+  QString cell(int col, int row) const;
+  void setCell(int col, int row, const QString &text);
+  int colCount() const { return columnCount(); }
+  void setRows(int rows);
+  // The current cell, or -1 when none.
+  int col() const { return currentColumn(); }
+  int row() const { return currentRow(); }
+  void setCurrent(int col, int row);
+  // Each row from row to the end takes the cells of the row below; the last row goes.
+  void deleteRow(int row);
+
+signals:
+  // A cell became current, by the mouse or the keyboard.
+  void cellSelected(int col, int row);
+
+private:
+  void styleFixed(int col, int row, QTableWidgetItem *item) const;
+};
+
+} // namespace forms

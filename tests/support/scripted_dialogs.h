@@ -1,0 +1,75 @@
+#pragma once
+// The dialog seam for tests: records every dialog and box shown, and answers from queues.
+#include "platform/forms/dialogs.h"
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+struct ShownBox {
+  QString kind; // "message", "error", "open", "save", "picture", "print", "beep"
+  QString text;
+  QString caption;
+  forms::MsgIcon icon = forms::MsgIcon::None;
+  forms::MsgButtons buttons = forms::MsgButtons::OK;
+  forms::FileDialogOptions file;
+};
+
+class ScriptedDialogs : public forms::Dialogs {
+public:
+  // Answers for the file dialogs; a null QString cancels, and so does a missing answer.
+  std::deque<QString> fileAnswers;
+  std::deque<forms::MsgResult> boxAnswers;
+  bool printAnswer = false;
+  std::vector<ShownBox> shown;
+
+  std::optional<QString> openFile(const forms::FileDialogOptions &o) override {
+    return file("open", o);
+  }
+  std::optional<QString> saveFile(const forms::FileDialogOptions &o) override {
+    return file("save", o);
+  }
+  std::optional<QString> openPicture(const forms::FileDialogOptions &o) override {
+    return file("picture", o);
+  }
+  bool print() override {
+    shown.push_back({"print", {}, {}, {}, {}, {}});
+    return printAnswer;
+  }
+  forms::MsgResult messageBox(const QString &text, const QString &caption, forms::MsgIcon icon,
+                              forms::MsgButtons buttons) override {
+    shown.push_back({"message", text, caption, icon, buttons, {}});
+    if (boxAnswers.empty()) return forms::MsgResult::OK;
+    auto answer = boxAnswers.front();
+    boxAnswers.pop_front();
+    return answer;
+  }
+  void errorBox(const QString &text) override {
+    shown.push_back({"error",
+                     text,
+                     forms::applicationTitle(),
+                     forms::MsgIcon::Error,
+                     forms::MsgButtons::OK,
+                     {}});
+  }
+  void beep() override { shown.push_back({"beep", {}, {}, {}, {}, {}}); }
+
+  // Kinds and texts of what was shown, e.g. "beep", "message:Erreur ...".
+  std::vector<QString> log() const {
+    std::vector<QString> out;
+    for (const auto &s : shown)
+      out.push_back(s.text.isEmpty() ? s.kind : s.kind + ":" + s.text);
+    return out;
+  }
+  void clear() { shown.clear(); }
+
+private:
+  std::optional<QString> file(const QString &kind, const forms::FileDialogOptions &o) {
+    ShownBox box{kind, {}, {}, {}, {}, o};
+    shown.push_back(box);
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+};
