@@ -57,6 +57,8 @@ public:
   void Button6Click();
 
   // Marking layer.
+  void hideMarkers();
+  void prepareLayer();
   void onpicdown(Qt::MouseButtons shift, int x, int y);
   void comrestartClick();
   void comeffaceClick();

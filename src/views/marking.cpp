@@ -1,6 +1,8 @@
 #include "app/tform1.h"
 #include "views/tform2.h"
 
+void TForm1::hideMarkers() {}
+void TForm1::prepareLayer() {}
 void TForm1::onpicdown(Qt::MouseButtons, int, int) {}
 void TForm1::comrestartClick() {}
 void TForm1::comeffaceClick() {}
