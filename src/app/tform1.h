@@ -5,6 +5,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/error_handler.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -49,7 +50,9 @@ public:
   void ontab2change();
   void onimage1move();
 
-  // Film: opening, stepping, frame saving.
+  // Film: reading one frame, opening, stepping, frame saving.
+  qint32 ImageRecup(const QString &fileName, qint32 frameNumber, QImage &target,
+                    bool *decoded = nullptr);
   void Button2Click();
   void Button3Click();
   void Button4Click();
@@ -87,6 +90,8 @@ public:
   analysis::AnalysisState st;
   QString dossierprog;
   QString nomfilm;
+  // The film opened last: the frame operations read it and name their files after it.
+  QString filmouvert;
   qint32 imagecour = 0;
   qint32 nbimages = 0;
 

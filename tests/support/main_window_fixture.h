@@ -2,6 +2,7 @@
 // A real main window and point-erasing window, built as the program builds them, with the
 // scripted dialog seam.
 #include "app/tform1.h"
+#include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
 #include "views/tform2.h"
 

@@ -1,0 +1,151 @@
+#include "platform/forms/image_box.h"
+#include "platform/forms/string_grid.h"
+#include "support/main_window_fixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class TrajectoryFilesTest : public MainWindowTest {
+protected:
+  QString path(const QString &name) { return dir.filePath(name); }
+  QByteArray bytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void write(const QString &file, const QByteArray &content) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  }
+  void save(const QString &file) {
+    dialogs.fileAnswers.push_back(file);
+    form1->Button7->click();
+  }
+  void open(const QString &file) {
+    dialogs.fileAnswers.push_back(file);
+    form1->Button8->click();
+  }
+  static bool isWhite(const QImage &img) {
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(TrajectoryFilesTest, SavingAtStartWritesTheFreshFile) {
+  save(path("debut.trj"));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "save");
+  EXPECT_EQ(dialogs.shown[0].file.filter, "Fichiers TRJ (*.trj)|*.trj");
+  EXPECT_EQ(dialogs.shown[0].file.defaultExt, "trj");
+  const QByteArray file = bytes(path("debut.trj"));
+  EXPECT_EQ(file.size(), 635);
+  EXPECT_TRUE(file.startsWith("40\r\n1\r\n 0.00000000000000E+0000\r\n\t\r\n"));
+}
+
+TEST_F(TrajectoryFilesTest, ASavedTrajectoryReopensWithItsPointsAndCalibration) {
+  form1->tautxt->setText("33");
+  form1->longetalontxt->setText("10");
+  form1->st.distetal = 129.2826385498046875f;
+  const float pts[3][2] = {{100, 200}, {150, 210}, {200, 230}};
+  for (int i = 0; i < 3; ++i) {
+    form1->st.ptx[i] = pts[i][0];
+    form1->st.pty[i] = pts[i][1];
+  }
+  form1->st.nbpt = 3;
+  save(path("chute.trj"));
+
+  // A later run: a fresh window with other values.
+  TearDown();
+  SetUp();
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  open(path("chute.trj"));
+  QLocale::setDefault(QLocale::c());
+
+  EXPECT_EQ(form1->tautxt->text(), "33");
+  EXPECT_EQ(form1->longetalontxt->text(), "10");
+  EXPECT_EQ(form1->st.distetal, 129.2826385498046875f);
+  EXPECT_TRUE(form1->st.etalcharge);
+  EXPECT_EQ(form1->st.nbpt, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(form1->st.ptx[i], pts[i][0]);
+    EXPECT_EQ(form1->st.pty[i], pts[i][1]);
+    EXPECT_EQ(form2->grillpt->cell(0, i + 1), QString("pt%1").arg(i));
+    EXPECT_EQ(form2->grillpt->cell(1, i + 1), QString::number(int(pts[i][0])));
+  }
+  EXPECT_TRUE(form2->grillpt->cell(1, 4).isEmpty());
+  // The marks are drawn on both pictures.
+  EXPECT_EQ(form1->pic->picture().pixel(100, 198) & 0xFFFFFF, 0u);
+  EXPECT_EQ(form1->pic2->picture().pixel(100, 198) & 0xFFFFFF, 0u);
+}
+
+TEST_F(TrajectoryFilesTest, ADamagedFileChangesNothing) {
+  QByteArray good = "40\r\n1\r\n 7.85000000000000E+0001\r\n100\t200\r\n";
+  const struct {
+    const char *name;
+    QByteArray content;
+    QString message;
+  } cases[] = {
+      {"lettre.trj", "40\r\n1\r\n 7.8x\r\n100\t200\r\n",
+       "' 7.8x' is not a valid floating point value"},
+      {"tronque.trj", "40\r\n", "'' is not a valid floating point value"},
+      {"enorme.trj", "40\r\n1\r\n 1E+0100\r\n", "Floating point overflow"},
+      {"point.trj", good + "150\tabc\r\n", "'abc' is not a valid floating point value"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    write(path(c.name), c.content);
+    form1->tautxt->setText("25");
+    form1->st.distetal = 12;
+    form1->st.etalcharge = false;
+    form1->st.ptx[0] = 7;
+    form1->st.pty[0] = 8;
+    form1->st.nbpt = 1;
+    dialogs.clear();
+    open(path(c.name));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, "error");
+    EXPECT_EQ(dialogs.shown[1].text, c.message);
+    EXPECT_EQ(form1->tautxt->text(), "25");
+    EXPECT_EQ(form1->st.distetal, 12);
+    EXPECT_FALSE(form1->st.etalcharge);
+    EXPECT_EQ(form1->st.ptx[0], 7);
+    EXPECT_EQ(form1->st.nbpt, 1);
+    EXPECT_TRUE(isWhite(form1->pic->picture()));
+  }
+}
+
+TEST_F(TrajectoryFilesTest, AMissingFileGivesFileNotFound) {
+  open(path("absent.trj"));
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].text, "File not found");
+}
+
+TEST_F(TrajectoryFilesTest, CancellingTheOpenDialogStillDrawsTheList) {
+  form1->st.ptx[0] = 50;
+  form1->st.pty[0] = 60;
+  form1->Button8->click();
+  EXPECT_EQ(form1->pic->picture().pixel(50, 58) & 0xFFFFFF, 0u);
+  EXPECT_EQ(form1->pic2->picture().pixel(50, 58) & 0xFFFFFF, 0u);
+  form1->Button7->click(); // cancelled save
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(TrajectoryFilesTest, ASaveThatFailsKeepsTheOldFile) {
+  const QString file = path("garde.trj");
+  write(file, "ancien");
+  save(dir.filePath("absent/garde.trj"));
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, "error");
+  EXPECT_EQ(bytes(file), "ancien");
+}
+
+} // namespace
