@@ -1,0 +1,163 @@
+#include "platform/rtl/text_file.h"
+
+#include "platform/rtl/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rtl {
+namespace {
+
+// Closes the descriptor on scope exit unless released.
+class Fd {
+public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+private:
+  int fd_;
+};
+
+[[noreturn]] void raiseErrno(int err) {
+  RaiseIoError(IoCodeFromErrno(err));
+}
+
+// Opening with O_CREAT fails with ENOENT only for a missing folder of the path.
+[[noreturn]] void raiseCreateErrno(int err) {
+  RaiseIoError(err == ENOENT ? 3 : IoCodeFromErrno(err));
+}
+
+} // namespace
+
+std::string IoErrorText(int code) {
+  switch (code) {
+  case 2:
+    return "File not found";
+  case 3:
+    return "Invalid filename";
+  case 4:
+    return "Too many open files";
+  case 5:
+    return "File access denied";
+  case 100:
+    return "Read beyond end of file";
+  case 101:
+    return "Disk full";
+  case 106:
+    return "Invalid numeric input";
+  default:
+    return "I/O error " + std::to_string(code);
+  }
+}
+
+int IoCodeFromErrno(int err) {
+  switch (err) {
+  case ENOENT:
+    return 2;
+  case ENOTDIR:
+    return 3;
+  case EMFILE:
+  case ENFILE:
+    return 4;
+  case EACCES:
+  case EPERM:
+  case EROFS:
+  case EISDIR:
+    return 5;
+  case ENOSPC:
+    return 101;
+  default:
+    return err;
+  }
+}
+
+void RaiseIoError(int code) {
+  throw EInOutError(code, IoErrorText(code));
+}
+
+QByteArray ReadFileBytes(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) raiseErrno(errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) raiseErrno(errno);
+  if (S_ISDIR(st.st_mode)) raiseErrno(EISDIR);
+  QByteArray bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buf, sizeof buf);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      raiseErrno(errno);
+    }
+    if (got == 0) break;
+    bytes.append(buf, got);
+  }
+  return bytes;
+}
+
+void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || info.fileName().isEmpty()) RaiseIoError(3);
+  const QByteArray target = QFile::encodeName(path);
+
+  // A fresh name beside the target, created exclusively so the umask applies.
+  static std::atomic<unsigned> counter{0};
+  QByteArray temp;
+  int rawFd = -1;
+  for (int attempt = 0; rawFd < 0; ++attempt) {
+    temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) +
+           ".tmp" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "-" +
+           QByteArray::number(counter++);
+    rawFd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (rawFd < 0 && (errno != EEXIST || attempt >= 100)) raiseCreateErrno(errno);
+  }
+  Fd fd(rawFd);
+  auto fail = [&](int err) {
+    if (fd.get() >= 0) ::close(fd.release());
+    ::unlink(temp.constData());
+    raiseErrno(err);
+  };
+
+  struct stat old {};
+  if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(fd.get(), old.st_mode & 07777);
+
+  const char *data = bytes.constData();
+  size_t left = static_cast<size_t>(bytes.size());
+  while (left > 0) {
+    const ssize_t put = write ? write(fd.get(), data, left) : ::write(fd.get(), data, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    if (put == 0) fail(ENOSPC);
+    data += put;
+    left -= static_cast<size_t>(put);
+  }
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(errno);
+  if (::close(fd.release()) != 0) fail(errno);
+  if (::rename(temp.constData(), target.constData()) != 0) fail(errno);
+
+  // Best effort: make the rename itself durable.
+  const QByteArray folder = QFile::encodeName(info.absolutePath());
+  Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+} // namespace rtl

@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file reads and safe whole-file writes, failing with the run-time's I/O errors.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace rtl {
+
+// The run-time's text for an I/O error code: 2 "File not found", 3 "Invalid filename",
+// 4 "Too many open files", 5 "File access denied", 100 "Read beyond end of file",
+// 101 "Disk full", 106 "Invalid numeric input", else "I/O error <code>".
+std::string IoErrorText(int code);
+
+// The run-time's code for a system error number.
+int IoCodeFromErrno(int err);
+
+// Raises EInOutError with the code and its text.
+[[noreturn]] void RaiseIoError(int code);
+
+// The bytes of the file at path.
+QByteArray ReadFileBytes(const QString &path);
+
+// Writes like ::write; replaced in tests to fail part-way.
+using WriteFunction = std::function<ssize_t(int fd, const void *data, size_t size)>;
+
+// Replaces the file at path by bytes: they go to a temporary file beside it, which is flushed
+// to disk and then renamed over the target, so on failure the old file is left as it was and
+// the temporary file is removed. A new file gets the usual mode (0666 less the umask), a
+// replaced one keeps its mode. write defaults to ::write.
+void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write = {});
+
+} // namespace rtl
