@@ -307,7 +307,13 @@ void TForm1::buildAcquisitionTab() {
 }
 
 void TForm1::FormCreate() {
+  st.sensx = 1;
+  st.sensy = 1;
+  st.origx = 0;
+  st.origy = 0;
   dossierprog = programFolder(programPath_);
+  hideMarkers();
+  prepareLayer();
 }
 
 // A box that already holds the text is left alone, so one edit makes exactly one copy.

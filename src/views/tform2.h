@@ -1,6 +1,8 @@
 #pragma once
 // The point-erasing window "Effaçage de points": lists the marked points and erases one.
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -21,6 +23,8 @@ public:
   void Button1Click();
   void Button2Click();
   void onform2close();
+  // Empties the point rows (the header stays), back to 600 rows.
+  void clearPoints();
 
   QPushButton *Button1 = nullptr;
   QPushButton *Button2 = nullptr;
@@ -36,7 +40,11 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  // The point of the list that the current row lists, if a row was chosen and lists one.
+  std::optional<QPoint> currentPoint() const;
+
   TForm1 &form1_;
+  bool rowChosen_ = false; // a cell was selected since the start
 };
 
 // Builds the point-erasing window, hidden, and assigns Form2.
