@@ -13,6 +13,7 @@ StringGrid::StringGrid(QWidget *parent, int colCount, int rowCount, int defaultC
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
+  fillFixedCells();
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     if (row >= 1 && col >= 1) emit cellSelected(col, row);
   });
@@ -52,6 +53,17 @@ void StringGrid::setCell(int col, int row, const QString &text) {
 
 void StringGrid::setRows(int rows) {
   setRowCount(rows);
+  fillFixedCells();
+}
+
+void StringGrid::fillFixedCells() {
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      if ((r == 0 || c == 0) && !item(r, c)) {
+        auto *it = new QTableWidgetItem();
+        styleFixed(c, r, it);
+        setItem(r, c, it);
+      }
 }
 
 void StringGrid::setCurrent(int col, int row) {

@@ -26,6 +26,8 @@ signals:
   void cellSelected(int col, int row);
 
 private:
+  // The fixed header row and column look alike on every row, written or not.
+  void fillFixedCells();
   void styleFixed(int col, int row, QTableWidgetItem *item) const;
 };
 
