@@ -267,9 +267,12 @@ void TForm1::buildChartTab() {
   const int place[11][3] = {{0, 0, 0},     {13, 26, 59},  {88, 16, 57},  {88, 36, 51},
                             {152, 26, 57}, {226, 16, 57}, {226, 36, 61}, {291, 26, 61},
                             {370, 16, 61}, {370, 36, 61}, {430, 26, 61}};
+  QFont small = font();
+  small.setPixelSize(10);
   for (int k = 1; k <= 10; ++k) {
     ch[k] = new QCheckBox(GroupBox8);
-    ch[k]->setGeometry(place[k][0], place[k][1], place[k][2] + 10, 16);
+    ch[k]->setFont(small);
+    ch[k]->setGeometry(place[k][0], place[k][1], place[k][2], 16);
   }
   ch[1]->setChecked(true);
   ch[5]->setChecked(true);
