@@ -196,30 +196,61 @@ void report(benchmark::State &state, double ours, double plain, int64_t runs) {
   state.counters["ratio"] = plain > 0 ? ours / plain : 0;
 }
 
+// Times ours() then plain() in each iteration, reports both and their ratio; the benchmark's
+// own time is ours.
+template <class Ours, class Plain>
+void compare(benchmark::State &state, Ours ours, Plain plain, const char *label) {
+  double oursTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!ours()) state.SkipWithError("frame not read");
+    auto middle = std::chrono::steady_clock::now();
+    plain();
+    auto end = std::chrono::steady_clock::now();
+    oursTotal += seconds(middle - start);
+    plainTotal += seconds(end - middle);
+    state.SetIterationTime(seconds(middle - start));
+  }
+  report(state, oursTotal, plainTotal, int64_t(state.iterations()));
+  state.SetLabel(label);
+}
+
+// A plain decode of one frame, opening the film for it.
+void plainOneFrame(const std::string &path, long position, int64_t first = 0) {
+  PlainReader reader(path);
+  benchmark::DoNotOptimize(plainFrame(reader, position, first));
+}
+
+// One plain pass over the film, writing every frame as BMP.
+void plainSaveAll(const std::string &path, const fs::path &out) {
+  PlainReader reader(path);
+  int64_t timestamp = 0;
+  long k = 0;
+  while (const BITMAPINFOHEADER *dib = reader.next(&timestamp))
+    writeBmp((out / ("p" + std::to_string(k++) + ".bmp")).string(), dib);
+}
+
+const char *frameLabel(const benchmark::State &state) {
+  return state.range(0) == 0 ? "mjpeg 640x480" : "uncompressed 640x480";
+}
+
+const char *filmLabel(const benchmark::State &state) {
+  return state.range(0) == 0 ? "mjpeg 300 frames" : "uncompressed 300 frames";
+}
+
 // (a) One frame read the program's way, and by a plain decode, per iteration.
 void BM_OneFrameCycle(benchmark::State &state) {
   const std::string &path = filmFor(int(state.range(0)));
-  double ours = 0, plain = 0;
   long position = 0;
-  for (auto _ : state) {
-    position = (position + 37) % Frames;
-    auto start = std::chrono::steady_clock::now();
-    const bool read = readWithAviFile(path, position, [](const BITMAPINFOHEADER *dib) {
-      benchmark::DoNotOptimize(dib->biSizeImage);
-    });
-    auto middle = std::chrono::steady_clock::now();
-    {
-      PlainReader reader(path);
-      benchmark::DoNotOptimize(plainFrame(reader, position));
-    }
-    auto end = std::chrono::steady_clock::now();
-    if (!read) state.SkipWithError("frame not read");
-    ours += seconds(middle - start);
-    plain += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  report(state, ours, plain, int64_t(state.iterations()));
-  state.SetLabel(state.range(0) == 0 ? "mjpeg 640x480" : "uncompressed 640x480");
+  compare(
+      state,
+      [&] {
+        position = (position + 37) % Frames;
+        return readWithAviFile(path, position, [](const BITMAPINFOHEADER *dib) {
+          benchmark::DoNotOptimize(dib->biSizeImage);
+        });
+      },
+      [&] { plainOneFrame(path, position); }, frameLabel(state));
 }
 BENCHMARK(BM_OneFrameCycle)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -228,28 +259,17 @@ void BM_SaveAllFrames(benchmark::State &state) {
   const std::string &path = filmFor(int(state.range(0)));
   const fs::path out = films().folder / "frames";
   fs::create_directories(out);
-  double ours = 0, plain = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    for (long k = 0; k < Frames; ++k)
-      readWithAviFile(path, k, [&](const BITMAPINFOHEADER *dib) {
-        writeBmp((out / ("a" + std::to_string(k) + ".bmp")).string(), dib);
-      });
-    auto middle = std::chrono::steady_clock::now();
-    {
-      PlainReader reader(path);
-      int64_t timestamp = 0;
-      long k = 0;
-      while (const BITMAPINFOHEADER *dib = reader.next(&timestamp))
-        writeBmp((out / ("p" + std::to_string(k++) + ".bmp")).string(), dib);
-    }
-    auto end = std::chrono::steady_clock::now();
-    ours += seconds(middle - start);
-    plain += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  report(state, ours, plain, int64_t(state.iterations()));
-  state.SetLabel(state.range(0) == 0 ? "mjpeg 300 frames" : "uncompressed 300 frames");
+  compare(
+      state,
+      [&] {
+        bool all = true;
+        for (long k = 0; k < Frames; ++k)
+          all &= readWithAviFile(path, k, [&](const BITMAPINFOHEADER *dib) {
+            writeBmp((out / ("a" + std::to_string(k) + ".bmp")).string(), dib);
+          });
+        return all;
+      },
+      [&] { plainSaveAll(path, out); }, filmLabel(state));
 }
 BENCHMARK(BM_SaveAllFrames)
     ->Arg(0)
@@ -300,24 +320,14 @@ void BM_LongGopReopenAtGopEnd(benchmark::State &state) {
   const std::string &path = films().mpeg4;
   const long position = Gop - 3;
   const int64_t first = firstPictureTimestamp(path);
-  double ours = 0, plain = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    readWithAviFile(path, position, [](const BITMAPINFOHEADER *dib) {
-      benchmark::DoNotOptimize(dib->biSizeImage);
-    });
-    auto middle = std::chrono::steady_clock::now();
-    {
-      PlainReader reader(path);
-      benchmark::DoNotOptimize(plainFrame(reader, position, first));
-    }
-    auto end = std::chrono::steady_clock::now();
-    ours += seconds(middle - start);
-    plain += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  report(state, ours, plain, int64_t(state.iterations()));
-  state.SetLabel("mpeg4 640x480, keyframe every 120");
+  compare(
+      state,
+      [&] {
+        return readWithAviFile(path, position, [](const BITMAPINFOHEADER *dib) {
+          benchmark::DoNotOptimize(dib->biSizeImage);
+        });
+      },
+      [&] { plainOneFrame(path, position, first); }, "mpeg4 640x480, keyframe every 120");
 }
 BENCHMARK(BM_LongGopReopenAtGopEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -333,24 +343,14 @@ void BM_ImageRecup(benchmark::State &state) {
   const std::string &path = filmFor(int(state.range(0)));
   const QString name = QString::fromStdString(path);
   QImage picture;
-  double ours = 0, plain = 0;
   long position = 0;
-  for (auto _ : state) {
-    position = (position + 37) % Frames;
-    auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(window().ImageRecup(name, qint32(position + 1), picture));
-    auto middle = std::chrono::steady_clock::now();
-    {
-      PlainReader reader(path);
-      benchmark::DoNotOptimize(plainFrame(reader, position));
-    }
-    auto end = std::chrono::steady_clock::now();
-    ours += seconds(middle - start);
-    plain += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  report(state, ours, plain, int64_t(state.iterations()));
-  state.SetLabel(state.range(0) == 0 ? "mjpeg 640x480" : "uncompressed 640x480");
+  compare(
+      state,
+      [&] {
+        position = (position + 37) % Frames;
+        return window().ImageRecup(name, qint32(position + 1), picture) == Frames;
+      },
+      [&] { plainOneFrame(path, position); }, frameLabel(state));
 }
 BENCHMARK(BM_ImageRecup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -363,25 +363,13 @@ void BM_SaveAllFramesWindow(benchmark::State &state) {
   TForm1 &form = window();
   form.filmouvert = QString::fromStdString(film.string());
   form.nbimages = Frames;
-  double ours = 0, plain = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    form.Button6Click();
-    auto middle = std::chrono::steady_clock::now();
-    {
-      PlainReader reader(film.string());
-      int64_t timestamp = 0;
-      long k = 0;
-      while (const BITMAPINFOHEADER *dib = reader.next(&timestamp))
-        writeBmp((out / ("p" + std::to_string(k++) + ".bmp")).string(), dib);
-    }
-    auto end = std::chrono::steady_clock::now();
-    ours += seconds(middle - start);
-    plain += seconds(end - middle);
-    state.SetIterationTime(seconds(middle - start));
-  }
-  report(state, ours, plain, int64_t(state.iterations()));
-  state.SetLabel(state.range(0) == 0 ? "mjpeg 300 frames" : "uncompressed 300 frames");
+  compare(
+      state,
+      [&] {
+        form.Button6Click();
+        return true;
+      },
+      [&] { plainSaveAll(film.string(), out); }, filmLabel(state));
 }
 BENCHMARK(BM_SaveAllFramesWindow)
     ->Arg(0)

@@ -114,10 +114,19 @@ QImage dibToImage(const BITMAPINFOHEADER *header, const void *bits) {
         line[x] = qRgb(masks[0](p), masks[1](p), masks[2](p));
       }
       break;
-    case 24:
-      for (int x = 0; x < width; ++x)
+    case 24: {
+      // Blue, green, red bytes read as one little-endian word are 0x??RRGGBB already; the
+      // last pixel is read bytewise so as not to read past the row.
+      int x = 0;
+      for (; x + 1 < width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, row + 3 * x, 4);
+        line[x] = 0xFF000000u | (p & 0x00FFFFFFu);
+      }
+      for (; x < width; ++x)
         line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
       break;
+    }
     case 32:
       for (int x = 0; x < width; ++x) {
         uint32_t p;
