@@ -148,4 +148,15 @@ TEST_F(TrajectoryFilesTest, ASaveThatFailsKeepsTheOldFile) {
   EXPECT_EQ(bytes(file), "ancien");
 }
 
+TEST_F(TrajectoryFilesTest, FarOffPointsReadFromAFileAreDrawnClipped) {
+  write(path("loin.trj"), "40\r\n1\r\n 0\r\n10\t10\r\n2000000000\t-2000000000\r\n30\t30\r\n");
+  open(path("loin.trj"));
+  EXPECT_EQ(form1->st.ptx[1], 2e9f);
+  form1->PageControl1->setCurrentWidget(form1->TabSheet2);
+  form1->onpic2down(Qt::RightButton, 0, 0);
+  const QImage &shown = form1->pic2->picture();
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 128, 0));
+  EXPECT_EQ(shown.size(), QSize(640, 480));
+}
+
 } // namespace

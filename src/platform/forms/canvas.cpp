@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdlib>
 
 namespace forms {
 
@@ -46,26 +45,17 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
   if (changed_) changed_();
 }
 
-// The line from the pen's position up to, not including, (x, y).
+// The line from the pen's position up to, not including, (x, y); clipped to the picture.
 void Canvas::lineTo(int x, int y) {
   if (!picture_.isNull() && pen_.style == PenStyle::Solid) {
-    const QRgb colour = pen_.color.rgb();
-    int x0 = penPos_.x(), y0 = penPos_.y();
-    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x || y0 != y) {
-      if (picture_.valid(x0, y0)) picture_.setPixel(x0, y0, colour);
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
-    }
+    const bool endInside = picture_.valid(x, y);
+    const QRgb end = endInside ? picture_.pixel(x, y) : 0;
+    QPainter p(&picture_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(pen_.color, 0));
+    p.drawLine(penPos_, QPoint(x, y));
+    p.end();
+    if (endInside) picture_.setPixel(x, y, end);
   }
   penPos_ = QPoint(x, y);
   if (changed_) changed_();
