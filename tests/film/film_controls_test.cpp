@@ -61,6 +61,28 @@ TEST_F(FilmControlsTest, OpeningShowsTheFirstFrameAndEnablesStepping) {
   EXPECT_EQ(form1->st.ptx[0], 0);
 }
 
+TEST_F(FilmControlsTest, TheFrameFillsTheAreaWithItsProportionsFromTheTopLeft) {
+  const struct {
+    int w, h;
+    QSize shown;
+  } cases[] = {{320, 240, {640, 480}}, {720, 576, {600, 480}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.w);
+    open(film(support::FilmCodec::Raw24, 2, QString("f%1.avi").arg(c.w), c.w, c.h));
+    const QImage frame = form1->Image1->picture();
+    ASSERT_EQ(frame.size(), QSize(c.w, c.h));
+    const QImage shown = form1->Image1->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(640, 480));
+    // The far corner of the frame lands at the far corner of its scaled place.
+    const QPoint far(c.shown.width() - 1, c.shown.height() - 1);
+    EXPECT_EQ(shown.pixel(far), frame.pixel(c.w - 1, c.h - 1));
+    EXPECT_EQ(shown.pixel(0, 0), frame.pixel(0, 0));
+    if (c.shown.width() < 640) {
+      EXPECT_NE(shown.pixel(c.shown.width() + 5, 10), frame.pixel(c.w - 1, 10 * c.h / 480));
+    }
+  }
+}
+
 TEST_F(FilmControlsTest, CancellingTheDialogChangesNothing) {
   form1->st.nbpt = 1;
   form1->st.ptx[0] = 10;
