@@ -5,6 +5,7 @@
 #include "platform/forms/speed_button.h"
 #include "platform/forms/status_bar.h"
 #include "platform/forms/string_grid.h"
+#include "platform/forms/wrapped_button.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,16 +43,8 @@ QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w
 
 // A button whose caption wraps on two lines, as the narrow command columns need.
 QPushButton *wrappedButton(QWidget *parent, const QString &caption, int x, int y, int w, int h) {
-  auto *b = new QPushButton(parent);
+  auto *b = new forms::WrappedButton(caption, parent);
   b->setGeometry(x, y, w, h);
-  auto *label = new QLabel(caption, b);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label->setGeometry(2, 1, w - 4, h - 2);
-  b->setAccessibleName(caption);
-  b->setToolTip(QString());
-  b->setProperty("caption", caption);
   return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/tform1.h"
 #include "platform/forms/string_grid.h"
+#include "platform/forms/wrapped_button.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,9 +24,9 @@ TForm2::TForm2(TForm1 &form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
   // Outer size 230 x 315 at (599, 260) with the usual frame.
   setGeometry(603, 283, 222, 288);
 
-  Button1 = new QPushButton(QStringLiteral("Fermer cette\nfenêtre"), this);
+  Button1 = new forms::WrappedButton(QStringLiteral("Fermer cette fenêtre"), this);
   Button1->setGeometry(2, 2, 94, 35);
-  Button2 = new QPushButton(QStringLiteral("Effacer le point\nsélectionné"), this);
+  Button2 = new forms::WrappedButton(QStringLiteral("Effacer le point sélectionné"), this);
   Button2->setGeometry(2, 42, 92, 36);
   Label2 = new QLabel(QStringLiteral("x:"), this);
   Label2->move(6, 95);
