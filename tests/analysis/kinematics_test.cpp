@@ -1,7 +1,7 @@
 #include "analysis/kinematics.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/errors.h"
-#include "platform_rtl/locale_guard.h"
+#include "support/locale_guard.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "analysis/trajectory_file.h"
 #include "platform/rtl/errors.h"
-#include "platform_rtl/locale_guard.h"
+#include "support/error_text.h"
+#include "support/locale_guard.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,12 +95,7 @@ TEST(FormatTrajectory, WritesEverySlotAndTheTextsAsLatin1) {
 }
 
 std::string parseError(const QByteArray &bytes) {
-  try {
-    analysis::parseTrajectory(bytes);
-  } catch (const rtl::Exception &e) {
-    return e.message();
-  }
-  return "no error";
+  return errorText([&] { analysis::parseTrajectory(bytes); });
 }
 
 TEST(ParseTrajectory, ReadsWhatFormatWrites) {

@@ -1,6 +1,7 @@
-#include "locale_guard.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/errors.h"
+#include "support/error_text.h"
+#include "support/locale_guard.h"
 
 #include <cfloat>
 #include <cmath>
@@ -9,12 +10,7 @@
 namespace {
 
 std::string convertMessage(const QString &text) {
-  try {
-    rtl::StrToFloat(text);
-  } catch (const rtl::EConvertError &e) {
-    return e.message();
-  }
-  return "no error";
+  return errorText([&] { rtl::StrToFloat(text); });
 }
 
 struct Accepted {

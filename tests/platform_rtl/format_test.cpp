@@ -1,5 +1,5 @@
-#include "locale_guard.h"
 #include "platform/rtl/format.h"
+#include "support/locale_guard.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "platform/forms/image_box.h"
 #include "platform/forms/string_grid.h"
+#include "support/locale_guard.h"
 #include "support/main_window_fixture.h"
 
 #include <QFile>
@@ -66,9 +67,10 @@ TEST_F(TrajectoryFilesTest, ASavedTrajectoryReopensWithItsPointsAndCalibration) 
   // A later run: a fresh window with other values.
   TearDown();
   SetUp();
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  open(path("chute.trj"));
-  QLocale::setDefault(QLocale::c());
+  {
+    LocaleGuard french(LocaleGuard::french());
+    open(path("chute.trj"));
+  }
 
   EXPECT_EQ(form1->tautxt->text(), "33");
   EXPECT_EQ(form1->longetalontxt->text(), "10");

@@ -1,7 +1,7 @@
 #include "analysis_window.h"
 
 #include "platform/forms/speed_button.h"
-#include "platform_rtl/locale_guard.h"
+#include "support/locale_guard.h"
 
 #include <QLineEdit>
 #include <QPushButton>
