@@ -6,7 +6,9 @@
 
 int main(int argc, char **argv) {
   Application app(argc, argv);
-  Application::setApplicationDisplayName(QString::fromUtf8("Traitement vidéo"));
+  // The title goes in as the application's name: a display name would be appended by the
+  // desktop to every window and box caption.
+  Application::setApplicationName(QString::fromUtf8("Traitement vidéo"));
 
   forms::QtDialogs dialogs;
   app.setDialogs(&dialogs);

@@ -5,16 +5,12 @@
 #include <cmath>
 
 namespace analysis {
-namespace {
 
-// Nearest whole pixel, halves to even, kept within int range.
-int roundPixel(long double v) {
+int nearestPixel(long double v) {
   if (std::isnan(v)) return 0;
   const long double r = std::nearbyint(std::clamp(v, (long double)INT_MIN, (long double)INT_MAX));
   return static_cast<int>(r);
 }
-
-} // namespace
 
 Box markBox(int x, int y) {
   return {static_cast<int>(std::clamp<long long>(x - 2LL, INT_MIN, INT_MAX)),
@@ -25,7 +21,7 @@ Box markBox(int x, int y) {
 
 Box markBox(float x, float y) {
   const long double lx = x, ly = y;
-  return {roundPixel(lx - 2), roundPixel(ly - 2), roundPixel(lx + 2), roundPixel(ly + 2)};
+  return {nearestPixel(lx - 2), nearestPixel(ly - 2), nearestPixel(lx + 2), nearestPixel(ly + 2)};
 }
 
 std::optional<int> markClick(AnalysisState &s, int x, int y) {

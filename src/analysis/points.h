@@ -18,6 +18,9 @@ struct Box {
   friend bool operator==(const Box &, const Box &) = default;
 };
 
+// The nearest whole pixel (halves to even), kept within the int range; 0 for NaN.
+int nearestPixel(long double v);
+
 // The box of the mark of (x, y): (x - 2, y - 2) to (x + 2, y + 2).
 Box markBox(int x, int y);
 // The same for a stored point, each corner rounded to the nearest pixel (halves to even).

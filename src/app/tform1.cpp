@@ -10,10 +10,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
@@ -83,8 +85,12 @@ TForm1::TForm1(forms::Dialogs &dialogs, const QString &programPath)
   QFont f(QStringLiteral("Liberation Sans"));
   f.setPixelSize(11);
   setFont(f);
-  // Outer size 826 x 604 with the usual frame.
+  // Outer size 826 x 604 with the usual frame, centred on the desktop.
   resize(818, 577);
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->geometry();
+    move(desktop.x() + (desktop.width() - 826) / 2, desktop.y() + (desktop.height() - 604) / 2);
+  }
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

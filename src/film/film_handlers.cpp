@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -75,7 +76,8 @@ void TForm1::Button6Click() {
   if (!filmOpened(*this, QStringLiteral("Veuillez donner le nom d'un fichier AVI ..."))) return;
   QImage work;
   const QString base = film::outputBase(filmouvert);
-  progbar->setMaximum(nbimages);
+  // A range of 0 to 0 would show the busy indicator instead of an empty bar.
+  progbar->setMaximum(std::max(nbimages, 1));
   QStringList skipped;
   int written = 0;
   for (qint32 i = 1; i <= nbimages; ++i) {

@@ -2,6 +2,8 @@
 
 #include "platform/forms/canvas.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace views {
@@ -46,7 +48,10 @@ void paintOutDeleted(forms::Canvas &canvas, int x, int y) {
   canvas.setPenStyle(forms::PenStyle::Clear);
   canvas.setBrushStyle(forms::BrushStyle::Clear);
   canvas.setBrushColor(Qt::white);
-  canvas.ellipse(x - 4, y - 4, x + 4, y + 4);
+  const auto at = [](int v, int d) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, INT_MIN, INT_MAX));
+  };
+  canvas.ellipse(at(x, -4), at(y, -4), at(x, 4), at(y, 4));
 }
 
 void redrawMarksNear(forms::Canvas &canvas, const analysis::AnalysisState &st, int x, int y) {

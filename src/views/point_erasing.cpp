@@ -11,10 +11,17 @@
 #include "views/tform2.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
 constexpr int kGridRows = 600;
+
+// v - d without overflow, held within +-2^30 so that the marker's own rectangle stays in range:
+// a point read from a file may be listed at the ends of the int range.
+int markerAt(qint32 v, int d) {
+  return static_cast<int>(std::clamp<qint64>(qint64(v) - d, -(1 << 30), 1 << 30));
+}
 
 } // namespace
 
@@ -66,10 +73,10 @@ void TForm2::grillptClick() {
   Label1->setText(grillpt->cell(grillpt->col(), row));
   selx = rtl::StrToInt(grillpt->cell(1, row));
   sely = rtl::StrToInt(grillpt->cell(2, row));
-  form1_.cercle->move(selx - 1, sely - 1);
+  form1_.cercle->move(markerAt(selx, 1), markerAt(sely, 1));
   form1_.cercle->show();
   form1_.cercle->raise();
-  form1_.rectangle->move(selx - 4, sely - 4);
+  form1_.rectangle->move(markerAt(selx, 4), markerAt(sely, 4));
   form1_.rectangle->show();
   form1_.rectangle->raise();
 }

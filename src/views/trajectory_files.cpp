@@ -1,24 +1,19 @@
 // "Sauver la trajectoire" and "Ouvrir une trajectoire".
 #include "app/tform1.h"
 
+#include "analysis/points.h"
 #include "analysis/trajectory_file.h"
 #include "platform/forms/image_box.h"
 #include "platform/forms/string_grid.h"
 #include "views/tform2.h"
 
 #include <QLineEdit>
-#include <cmath>
 
 namespace {
 
 const forms::FileDialogOptions kTrajectoryDialog{
     QString::fromLatin1(analysis::kTrajectoryFilter),
     QString::fromLatin1(analysis::kTrajectoryExtension), QString()};
-
-// Nearest whole pixel, halves to even.
-int pixel(float v) {
-  return static_cast<int>(std::nearbyint(v));
-}
 
 // Draws the list's marks on the marking layer and on the trajectory picture.
 void drawList(TForm1 &form) {
@@ -30,9 +25,9 @@ void drawList(TForm1 &form) {
     canvas.setBrushStyle(forms::BrushStyle::Clear);
   }
   for (int k = 0; k < analysis::kPointSlots && st.ptx[k] != 0; ++k) {
-    const float x = st.ptx[k], y = st.pty[k];
+    const analysis::Box b = analysis::markBox(st.ptx[k], st.pty[k]);
     for (forms::ImageBox *box : {form.pic, form.pic2})
-      box->canvas().ellipse(pixel(x - 2), pixel(y - 2), pixel(x + 2), pixel(y + 2));
+      box->canvas().ellipse(b.left, b.top, b.right, b.bottom);
   }
 }
 
@@ -42,7 +37,8 @@ void listPoints(TForm1 &form) {
   forms::StringGrid *grid = Form2->grillpt;
   const int n = form.st.listLength();
   for (int k = 0; k < n; ++k)
-    Form2->listPoint(k, pixel(form.st.ptx[k]), pixel(form.st.pty[k]));
+    Form2->listPoint(k, analysis::nearestPixel(form.st.ptx[k]),
+                     analysis::nearestPixel(form.st.pty[k]));
   for (int row = n + 1; row < grid->rowCount(); ++row)
     for (int col = 0; col < grid->colCount(); ++col)
       grid->setCell(col, row, QString());

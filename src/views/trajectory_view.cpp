@@ -2,6 +2,8 @@
 // calibration distance, the axes origin and the signs of the axes.
 #include "app/tform1.h"
 
+#include "analysis/points.h"
+
 #include "platform/forms/image_box.h"
 #include "platform/forms/shape.h"
 #include "platform/forms/speed_button.h"
@@ -11,9 +13,9 @@
 
 namespace {
 
-// To the nearest whole pixel, halves to the even one.
+// To the nearest whole pixel, halves to the even one; far-off values stop at the int range.
 int pixel(float v) {
-  return static_cast<int>(std::lrint(v));
+  return analysis::nearestPixel(v);
 }
 
 // Distance between the two calibration points: squares summed in 32-bit integers (wrapping as

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,10 +38,26 @@ TEST(MarkBox, RoundsStoredPointsHalfToEven) {
       {{1.5f, -0.5f}, {0, -2, 4, 2}},
       {{10.4f, 10.6f}, {8, 9, 12, 13}},
       {{1e30f, -1e30f}, {INT_MAX, INT_MIN, INT_MAX, INT_MIN}},
+      // 126.5 + 2^-17 plus 2 is above the half, though in single precision it is 128.5.
+      {{126.50000763f, 100}, {125, 98, 129, 102}},
   };
   for (const auto &[point, box] : cases) {
     SCOPED_TRACE(point.first);
     EXPECT_EQ(analysis::markBox(point.first, point.second), box);
+  }
+}
+
+TEST(NearestPixel, RoundsHalvesToEvenWithinTheIntRange) {
+  const std::pair<long double, int> cases[] = {
+      {12.5L, 12},       {7.5L, 8},
+      {-2.5L, -2},       {0.49L, 0},
+      {3e9L, INT_MAX},   {-3e9L, INT_MIN},
+      {1e30L, INT_MAX},  {2147483646.5L, 2147483646},
+      {-1e30L, INT_MIN}, {static_cast<long double>(NAN), 0},
+  };
+  for (const auto &[value, pixel] : cases) {
+    SCOPED_TRACE(static_cast<double>(value));
+    EXPECT_EQ(analysis::nearestPixel(value), pixel);
   }
 }
 

@@ -3,8 +3,10 @@
 #include "platform/rtl/errors.h"
 #include "support/main_window_fixture.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -28,6 +30,13 @@ TEST_F(MainWindowTest, StartsInItsStartState) {
   EXPECT_EQ(Form1, form1.get());
   EXPECT_EQ(Form2, form2.get());
   EXPECT_TRUE(form1->dossierprog.endsWith('/'));
+}
+
+TEST_F(MainWindowTest, StartsCentredOnTheDesktop) {
+  // The window's outer size is 826 x 604.
+  const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(form1->pos(), QPoint(desktop.x() + (desktop.width() - 826) / 2,
+                                 desktop.y() + (desktop.height() - 604) / 2));
 }
 
 TEST_F(MainWindowTest, TitleBoxesMirrorEachOtherWithOneCopyPerEdit) {

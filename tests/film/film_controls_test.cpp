@@ -1,14 +1,18 @@
 #include "platform/avifile/avifile.h"
 #include "platform/forms/image_box.h"
+#include "platform/forms/qt_dialogs.h"
 #include "platform/forms/status_bar.h"
 #include "support/avi_fixture.h"
 #include "support/main_window_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 
 namespace {
@@ -130,6 +134,29 @@ TEST_F(FilmControlsTest, AMissingFilmGivesTheNoticeAndStillResets) {
             (std::vector<QString>{"beep", "message:Erreur d'ouverture fichier ..."}));
 }
 
+TEST_F(FilmControlsTest, TheFilmDialogTakesTheNameOfAFileThatDoesNotExist) {
+  forms::QtDialogs qtDialogs;
+  QFileDialog::FileMode mode = QFileDialog::Directory;
+  // Answers the dialog once it is shown: types the name of a missing file and confirms it.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answer.stop();
+    mode = dialog->fileMode();
+    if (mode != QFileDialog::AnyFile) { // it would refuse the name with a box of its own
+      dialog->reject();
+      return;
+    }
+    dialog->selectFile(dir.filePath("absent"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  answer.start(0);
+  const auto chosen = qtDialogs.openFile({"Fichiers AVI (*.avi)|*.avi", "avi", form1->dossierprog});
+  EXPECT_EQ(mode, QFileDialog::AnyFile);
+  EXPECT_EQ(chosen, std::optional<QString>(dir.filePath("absent.avi")));
+}
+
 TEST_F(FilmControlsTest, SavingBeforeAnyFilmGivesItsNotice) {
   form1->Button1->click();
   form1->Button6->click();
@@ -185,6 +212,9 @@ TEST_F(FilmControlsTest, SavingAllFramesOfAnUnreadableFilmWritesNothingAndClaims
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].icon, forms::MsgIcon::Warning);
   EXPECT_FALSE(dialogs.shown[0].text.contains(QString::fromUtf8("enregistrées sous")));
+  // An empty bar, not the busy indicator that a range of 0 to 0 shows.
+  EXPECT_EQ(form1->progbar->value(), 0);
+  EXPECT_LT(form1->progbar->minimum(), form1->progbar->maximum());
 }
 
 TEST_F(FilmControlsTest, AFrameThatCannotBeWrittenRaisesAndShowsNoSuccess) {

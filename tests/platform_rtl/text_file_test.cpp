@@ -177,6 +177,15 @@ TEST_F(TextFileTest, CreateFailuresGiveTheirCodes) {
   EXPECT_EQ(entries(), (QStringList{"folder", "plain"}));
 }
 
+TEST_F(TextFileTest, ReadOnlyFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  writeFile(path("ro.trj"), "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path("ro.trj")).constData(), 0444), 0);
+  EXPECT_EQ(ioCode([&] { rtl::WriteFileSafely(path("ro.trj"), "new"); }), 5);
+  EXPECT_EQ(contents(path("ro.trj")), "old");
+  EXPECT_EQ(entries(), QStringList{"ro.trj"});
+}
+
 TEST_F(TextFileTest, ReadOnlyFolderIsAccessDenied) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   QDir(dir.path()).mkdir("ro");

@@ -4,10 +4,9 @@
 
 int main(int argc, char **argv) {
   // Headless unless told otherwise, also when CTest lists the tests.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QString::fromUtf8("Traitement vidéo"));
+  QApplication::setApplicationName(QString::fromUtf8("Traitement vidéo"));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

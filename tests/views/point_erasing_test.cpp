@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
+#include <limits>
 
 namespace {
 
@@ -349,4 +350,78 @@ TEST_F(PointErasingTest, SuppointRemovesOneListPointAndClosesTheGap) {
     EXPECT_EQ(list(), c.left);
     EXPECT_EQ(form1->st.nbpt, static_cast<int>(c.left.size()));
   }
+}
+
+TEST_F(PointErasingTest, OneMouseClickOnACellRunsTheSelectionOnce) {
+  clickAll({{100, 50}});
+  form2->show();
+  forms::StringGrid *g = form2->grillpt;
+  auto clickCell = [g](int row, int col) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(row, col)).center());
+  };
+  // An empty row: one click, one conversion error; a second click on it, one more.
+  clickCell(4, 1);
+  EXPECT_EQ(dialogs.log(), std::vector<QString>{"error:'' is not a valid integer value"});
+  clickCell(4, 1);
+  EXPECT_EQ(dialogs.log().size(), 2u);
+}
+
+TEST_F(PointErasingTest, TheFixedRowAndColumnCannotBecomeTheCurrentCell) {
+  struct Case {
+    const char *name;
+    std::function<void(forms::StringGrid *)> act;
+  };
+  auto clickCell = [](forms::StringGrid *g, int row, int col) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(row, col)).center());
+  };
+  const Case cases[] = {
+      {"a click on the header row", [&](forms::StringGrid *g) { clickCell(g, 0, 1); }},
+      {"a click on a point's name", [&](forms::StringGrid *g) { clickCell(g, 1, 0); }},
+      {"Left from column 1", [](forms::StringGrid *g) { QTest::keyClick(g, Qt::Key_Left); }},
+      {"Up from row 1", [](forms::StringGrid *g) { QTest::keyClick(g, Qt::Key_Up); }},
+      {"Home", [](forms::StringGrid *g) { QTest::keyClick(g, Qt::Key_Home); }},
+      {"Ctrl+Home",
+       [](forms::StringGrid *g) { QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    clickAll({{100, 50}, {200, 80}});
+    form2->show();
+    forms::StringGrid *g = form2->grillpt;
+    select(1);
+    c.act(g);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->col(), 1);
+    EXPECT_TRUE(markersShown());
+    erase();
+    EXPECT_EQ(list(), (std::vector<QPoint>{{200, 80}}));
+    EXPECT_EQ(rows(), (std::vector<QString>{"pt1 200 80"}));
+  }
+}
+
+TEST_F(PointErasingTest, APointListedAtTheEdgeOfTheIntRangeIsFramedAndDeleted) {
+  // A trajectory file can hold points far off the layer; their rows read the int range's ends.
+  const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+  form1->st.ptx[0] = 2147483648.0f;
+  form1->st.pty[0] = -2147483648.0f;
+  form1->st.nbpt = 1;
+  form2->listPoint(0, big, small);
+  const QImage before = layer().copy();
+  select(1);
+  ASSERT_TRUE(markersShown());
+  // Far to the right and far above, on the side where the point lies.
+  EXPECT_GT(form1->cercle->x(), 1 << 20);
+  EXPECT_LT(form1->cercle->y(), -(1 << 20));
+  EXPECT_GT(form1->rectangle->x(), 1 << 20);
+  EXPECT_LT(form1->rectangle->y(), -(1 << 20));
+  erase();
+  EXPECT_EQ(confirmations(), 1);
+  EXPECT_TRUE(list().empty());
+  EXPECT_EQ(form1->st.nbpt, 0);
+  EXPECT_TRUE(rows().empty());
+  EXPECT_EQ(layer(), before);
 }

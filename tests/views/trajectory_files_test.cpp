@@ -1,3 +1,4 @@
+#include "platform/forms/canvas.h"
 #include "platform/forms/image_box.h"
 #include "platform/forms/string_grid.h"
 #include "support/locale_guard.h"
@@ -159,6 +160,33 @@ TEST_F(TrajectoryFilesTest, FarOffPointsReadFromAFileAreDrawnClipped) {
   const QImage &shown = form1->pic2->picture();
   EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 128, 0));
   EXPECT_EQ(shown.size(), QSize(640, 480));
+}
+
+TEST_F(TrajectoryFilesTest, ReadMarksHaveTheirCornersRoundedFromTheExactSums) {
+  // 126.5000077 is held as 126.5 + 2^-17: plus 2 it is above 128.5 (129), though the sum
+  // rounded to single precision is 128.5 exactly (128).
+  LocaleGuard english(LocaleGuard::english());
+  write(path("bords.trj"), "40\r\n1\r\n 0\r\n126.5000077\t100\r\n40\t126.5000077\r\n12.5\t7.5\r\n");
+  open(path("bords.trj"));
+
+  QImage expected(form1->pic->picture().size(), form1->pic->picture().format());
+  expected.fill(Qt::white);
+  forms::Canvas reference(expected, {});
+  reference.setBrushStyle(forms::BrushStyle::Clear);
+  const int boxes[][4] = {{125, 98, 129, 102}, {38, 125, 42, 129}, {10, 6, 14, 10}};
+  for (const auto &b : boxes)
+    reference.ellipse(b[0], b[1], b[2], b[3]);
+  EXPECT_EQ(form1->pic->picture(), expected);
+  EXPECT_EQ(form1->pic2->picture().copy(0, 0, 200, 200), expected.copy(0, 0, 200, 200));
+}
+
+TEST_F(TrajectoryFilesTest, FarOffPointsReadAreListedAtTheEdgeOfTheIntRange) {
+  write(path("loin.trj"), "40\r\n1\r\n 0\r\n3000000000\t-3e9\r\n1e30\t-1e30\r\n");
+  open(path("loin.trj"));
+  for (int row = 1; row <= 2; ++row) {
+    EXPECT_EQ(form2->grillpt->cell(1, row), "2147483647") << row;
+    EXPECT_EQ(form2->grillpt->cell(2, row), "-2147483648") << row;
+  }
 }
 
 } // namespace

@@ -103,6 +103,22 @@ TEST_F(TrajectoryViewTest, CoordinatesGoToTheNearestPixelHalvesToEven) {
     EXPECT_EQ(pic2At(p.x, p.y), p.colour) << p.x << ", " << p.y;
 }
 
+TEST_F(TrajectoryViewTest, LinesTowardsFarOffPointsLeaveInTheirDirection) {
+  const struct {
+    float x;
+    bool right;
+  } cases[] = {{3e9f, true}, {-3e9f, false}, {1e10f, true}, {-1e10f, false}, {3e38f, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.x);
+    setPoints({{320, 10}, {c.x, 10}});
+    showTab();
+    rightPress();
+    EXPECT_EQ(pic2At(600, 10), c.right ? kGreen : kWhite);
+    EXPECT_EQ(pic2At(40, 10), c.right ? kWhite : kGreen);
+    EXPECT_EQ(pic2At(320, 11), kWhite);
+  }
+}
+
 TEST_F(TrajectoryViewTest, ShortListsLeaveNothingVisible) {
   const std::vector<std::vector<QPointF>> lists = {{}, {{50, 60}}, {{50, 60}, {50.4f, 59.6f}}};
   for (const auto &list : lists) {

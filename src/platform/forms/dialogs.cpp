@@ -1,14 +1,12 @@
 #include "platform/forms/dialogs.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
 
 namespace forms {
 
 QString applicationTitle() {
-  QString title = QGuiApplication::applicationDisplayName();
-  return title.isEmpty() ? QCoreApplication::applicationName() : title;
+  return QCoreApplication::applicationName();
 }
 
 void errorNotice(Dialogs &dialogs, const QString &text) {

@@ -33,7 +33,7 @@ public:
   virtual void beep() = 0;
 };
 
-// The application's title, caption of the error notice and of the error box.
+// The application's title (its name), caption of the error notice and of the error box.
 QString applicationTitle();
 
 // The film error notice: the beep, then a box captioned with the application's title, OK, no icon.

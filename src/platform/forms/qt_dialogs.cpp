@@ -12,7 +12,8 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogOptions &options
   QFileDialog dialog(parent_);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Open dialogs too take a typed name of a file that does not exist; the caller reports it.
+  dialog.setFileMode(QFileDialog::AnyFile);
   if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilter(qtFilter(options.filter));
   dialog.setDefaultSuffix(options.defaultExt);

@@ -1,6 +1,7 @@
 #include "platform/forms/string_grid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 namespace forms {
 
@@ -17,17 +18,22 @@ StringGrid::StringGrid(QWidget *parent, int colCount, int rowCount, int defaultC
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     if (row >= 1 && col >= 1) emit cellSelected(col, row);
   });
-  // A click on the cell that is already current selects it again.
+  // A click on the cell that was already current selects it again; a click that makes a cell
+  // current has already reported it.
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
-    if (row >= 1 && col >= 1 && row == currentRow() && col == currentColumn())
+    const bool again = pressedOnCurrent_;
+    pressedOnCurrent_ = false;
+    if (again && row >= 1 && col >= 1 && row == currentRow() && col == currentColumn())
       emit cellSelected(col, row);
   });
 }
 
 void StringGrid::styleFixed(int col, int row, QTableWidgetItem *item) const {
   if (col == 0 || row == 0) {
-    item->setFlags(Qt::ItemIsEnabled);
+    // Not enabled, so neither the mouse nor the keys make it current; drawn as an enabled one.
+    item->setFlags(Qt::NoItemFlags);
     item->setBackground(palette().button());
+    item->setForeground(palette().text());
   } else {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   }
@@ -64,6 +70,12 @@ void StringGrid::fillFixedCells() {
         styleFixed(c, r, it);
         setItem(r, c, it);
       }
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  pressedOnCurrent_ = at.isValid() && at == currentIndex();
+  QTableWidget::mousePressEvent(event);
 }
 
 void StringGrid::setCurrent(int col, int row) {

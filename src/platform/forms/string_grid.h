@@ -25,7 +25,11 @@ signals:
   // A cell became current, by the mouse or the keyboard.
   void cellSelected(int col, int row);
 
+protected:
+  void mousePressEvent(QMouseEvent *event) override;
+
 private:
+  bool pressedOnCurrent_ = false; // the last press landed on the current cell
   // The fixed header row and column look alike on every row, written or not.
   void fillFixedCells();
   void styleFixed(int col, int row, QTableWidgetItem *item) const;

@@ -115,6 +115,9 @@ void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFu
   const QFileInfo info(path);
   if (path.isEmpty() || info.fileName().isEmpty()) RaiseIoError(3);
   const QByteArray target = QFile::encodeName(path);
+  // A file we may not write stays as it is, though the folder would let us replace it.
+  if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    raiseErrno(errno);
 
   // A fresh name beside the target, created exclusively so the umask applies.
   static std::atomic<unsigned> counter{0};

@@ -28,7 +28,8 @@ using WriteFunction = std::function<ssize_t(int fd, const void *data, size_t siz
 // Replaces the file at path by bytes: they go to a temporary file beside it, which is flushed
 // to disk and then renamed over the target, so on failure the old file is left as it was and
 // the temporary file is removed. A new file gets the usual mode (0666 less the umask), a
-// replaced one keeps its mode. write defaults to ::write.
+// replaced one keeps its mode; a file we may not write is not replaced (access denied).
+// write defaults to ::write.
 void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write = {});
 
 } // namespace rtl
