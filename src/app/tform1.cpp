@@ -256,6 +256,7 @@ void TForm1::buildChartTab() {
   auto *chart = new QChart();
   chart->legend()->hide();
   Series1 = new QScatterSeries(chart);
+  Series1->setColor(Qt::red); // blue from the first refresh
   chart->addSeries(Series1);
   chart->createDefaultAxes();
   Chart1 = new QChartView(chart, TabSheet5);
