@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +77,27 @@ protected:
   QStringList entries() const {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
+  // Permissions do not bind root: run as root, the checks go to a child process that runs as
+  // "nobody", and its failures fail the test.
+  void withoutPrivileges(const std::function<void()> &body) {
+    if (geteuid() != 0) {
+      body();
+      return;
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      body();
+      _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody, status " << status;
+  }
+
   QTemporaryDir dir;
 };
 
@@ -96,10 +120,9 @@ TEST_F(TextFileTest, ReadFailuresGiveTheirCodes) {
 }
 
 TEST_F(TextFileTest, UnreadableFileIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   writeFile(path("locked"), "x");
   ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0), 0);
-  EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(path("locked")); }), 5);
+  withoutPrivileges([&] { EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(path("locked")); }), 5); });
 }
 
 TEST_F(TextFileTest, WritesANewFileWithTheUsualMode) {
@@ -178,21 +201,23 @@ TEST_F(TextFileTest, CreateFailuresGiveTheirCodes) {
 }
 
 TEST_F(TextFileTest, ReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   writeFile(path("ro.trj"), "old");
   ASSERT_EQ(::chmod(QFile::encodeName(path("ro.trj")).constData(), 0444), 0);
-  EXPECT_EQ(ioCode([&] { rtl::WriteFileSafely(path("ro.trj"), "new"); }), 5);
-  EXPECT_EQ(contents(path("ro.trj")), "old");
-  EXPECT_EQ(entries(), QStringList{"ro.trj"});
+  withoutPrivileges([&] {
+    EXPECT_EQ(ioCode([&] { rtl::WriteFileSafely(path("ro.trj"), "new"); }), 5);
+    EXPECT_EQ(contents(path("ro.trj")), "old");
+    EXPECT_EQ(entries(), QStringList{"ro.trj"});
+  });
 }
 
 TEST_F(TextFileTest, ReadOnlyFolderIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   QDir(dir.path()).mkdir("ro");
   writeFile(path("ro/a.trj"), "old");
   ASSERT_EQ(::chmod(QFile::encodeName(path("ro")).constData(), 0555), 0);
-  EXPECT_EQ(ioCode([&] { rtl::WriteFileSafely(path("ro/a.trj"), "new"); }), 5);
-  EXPECT_EQ(contents(path("ro/a.trj")), "old");
+  withoutPrivileges([&] {
+    EXPECT_EQ(ioCode([&] { rtl::WriteFileSafely(path("ro/a.trj"), "new"); }), 5);
+    EXPECT_EQ(contents(path("ro/a.trj")), "old");
+  });
   ::chmod(QFile::encodeName(path("ro")).constData(), 0755);
 }
 
