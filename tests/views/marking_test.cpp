@@ -226,9 +226,12 @@ TEST_F(MarkingTest, RecommencerWithNothingPaintsTheTopLeftCornerWhite) {
     for (int x = 0; x < 4; ++x)
       layer().setPixel(x, y, qRgb(0, 0, 0));
   form1->comrestartClick();
-  EXPECT_EQ(layer().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(layer().pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(layer().pixel(2, 2) & 0xFFFFFF, 0u); // outside the box (-2, -2)..(2, 2)
+  // The disc inscribed in the box (-2, -2)..(2, 2) covers (0, 0), (1, 0), (0, 1) of the layer;
+  // (1, 1) is its box's corner and (2, 2) lies outside the box.
+  for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1)})
+    EXPECT_EQ(layer().pixel(p) & 0xFFFFFF, 0xFFFFFFu) << p.x() << "," << p.y();
+  EXPECT_EQ(layer().pixel(1, 1) & 0xFFFFFF, 0u);
+  EXPECT_EQ(layer().pixel(2, 2) & 0xFFFFFF, 0u);
   EXPECT_EQ(form1->st.nbpt, 0);
 }
 

@@ -26,11 +26,13 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2) {
   if (w <= 0 || h <= 0) return;
   QPainter p(&picture_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  // Pixels x1..x2-1 and y1..y2-1: a one-pixel outline drawn on the box less its far edges.
+  // Inside the box less its right column and bottom row: the outline runs through the pixel
+  // centres, and the clip keeps every pixel inside.
+  p.setClipRect(QRect(x1, y1, w, h));
   p.setPen(pen_.style == PenStyle::Solid ? QPen(pen_.color, 0) : QPen(Qt::NoPen));
   p.setBrush(brush_.style == BrushStyle::Solid ? QBrush(brush_.color) : QBrush(Qt::NoBrush));
   if (pen_.style == PenStyle::Solid)
-    p.drawEllipse(QRect(x1, y1, w - 1, h - 1));
+    p.drawEllipse(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
   else
     p.drawEllipse(QRectF(x1, y1, w, h));
   p.end();
