@@ -29,7 +29,11 @@ void ring(forms::Canvas &canvas, const analysis::Box &box, const QColor &colour)
 } // namespace
 
 void drawPointMark(forms::Canvas &canvas, int x, int y) {
-  ring(canvas, analysis::markBox(x, y), Qt::black);
+  drawPointMark(canvas, analysis::markBox(x, y));
+}
+
+void drawPointMark(forms::Canvas &canvas, const analysis::Box &box) {
+  ring(canvas, box, Qt::black);
 }
 
 void drawCalibrationMark(forms::Canvas &canvas, int x, int y) {
@@ -58,7 +62,7 @@ void redrawMarksNear(forms::Canvas &canvas, const analysis::AnalysisState &st, i
   const int n = st.listLength();
   for (int i = 0; i < n; ++i) {
     if (!nearDisc(st.ptx[i], st.pty[i], x, y)) continue;
-    ring(canvas, analysis::markBox(st.ptx[i], st.pty[i]), Qt::black);
+    drawPointMark(canvas, analysis::markBox(st.ptx[i], st.pty[i]));
   }
   // A calibration point is taken while its series has reached it or its pair is complete.
   const bool pair = st.etalx[1] != 0;

@@ -11,6 +11,8 @@ namespace views {
 
 // A black ring in the box of (x, y); the pixels inside keep what they had.
 void drawPointMark(forms::Canvas &canvas, int x, int y);
+// A black ring in a mark's box.
+void drawPointMark(forms::Canvas &canvas, const analysis::Box &box);
 // A red ring in the box of (x, y).
 void drawCalibrationMark(forms::Canvas &canvas, int x, int y);
 // Paints a mark's box white (transparent), solid pen and solid brush.
