@@ -1,5 +1,6 @@
 #pragma once
 // Error classes raised by the program; their text is what the error box shows.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,20 @@ class EInOutError : public Exception {
 public:
   EInOutError(int code, const std::string &message) : Exception(message), errorCode(code) {}
   int errorCode;
+};
+
+// An automation error.
+class EOleError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// An automation error with the system's failure code.
+class EOleSysError : public EOleError {
+public:
+  EOleSysError(const std::string &message, std::uint32_t code)
+      : EOleError(message), errorCode(code) {}
+  std::uint32_t errorCode;
 };
 
 } // namespace rtl
