@@ -1,11 +1,13 @@
 #pragma once
-// Saving a picture as a Windows bitmap file, replacing any file of that name.
+// Saving a picture as a Windows bitmap file, replacing any file of that name whole: on failure
+// the file of that name is left as it was.
 #include <QImage>
 #include <QString>
 
 namespace film {
 
-// Raises rtl::Exception with the file error's text when the file cannot be created or written.
+// Raises rtl::Exception "Cannot create file ..." with the reason when the file cannot be
+// written.
 void saveBitmapFile(const QImage &picture, const QString &path);
 
 // The film's name without its last four characters.

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "platform/forms/error_handler.h"
 #include "platform/forms/status_bar.h"
 #include "platform/rtl/errors.h"
 #include "support/main_window_fixture.h"
@@ -21,8 +22,8 @@ TEST_F(MainWindowTest, StartsInItsStartState) {
   EXPECT_EQ(form1->PageControl1->currentIndex(), 0);
   EXPECT_EQ(form1->bar->panelText(0), "Fichier");
   EXPECT_EQ(form1->bar->panelText(1), "Image n:");
-  EXPECT_FALSE(form1->Button3->isEnabled());
-  EXPECT_FALSE(form1->Button4->isEnabled());
+  EXPECT_FALSE(form1->film().Button3->isEnabled());
+  EXPECT_FALSE(form1->film().Button4->isEnabled());
   EXPECT_TRUE(form1->etiktitre->text().isEmpty());
   EXPECT_TRUE(form1->etiktitre2->text().isEmpty());
   EXPECT_FALSE(form2->isVisible());
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, AnExceptionFromAHandlerReachesTheErrorBoxAndTheProgramGoe
   probe->click();
   probe->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[0].kind, "error");
+  EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, "'abc' is not a valid floating point value");
   EXPECT_EQ(dialogs.shown[0].caption, QString::fromUtf8("Traitement vidéo"));
   EXPECT_EQ(dialogs.shown[0].icon, forms::MsgIcon::Error);

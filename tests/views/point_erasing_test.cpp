@@ -21,10 +21,12 @@ protected:
   int confirmations() {
     int n = 0;
     for (const ShownBox &b : dialogs.shown)
-      if (b.kind == "message" && b.text == kConfirm) ++n;
+      if (b.kind == ShownKind::Message && b.text == kConfirm) ++n;
     return n;
   }
-  bool markersShown() { return !form1->cercle->isHidden() && !form1->rectangle->isHidden(); }
+  bool markersShown() {
+    return !form1->marking().cercle->isHidden() && !form1->marking().rectangle->isHidden();
+  }
 };
 
 TEST_F(PointErasingTest, ListsEachStoredPointWithItsSlotName) {
@@ -49,15 +51,15 @@ TEST_F(PointErasingTest, SelectionShowsTheValueAndFramesThePoint) {
   EXPECT_EQ(form2->selx, 200);
   EXPECT_EQ(form2->sely, 80);
   ASSERT_TRUE(markersShown());
-  EXPECT_EQ(form1->cercle->geometry(), QRect(199, 79, 4, 4));
-  EXPECT_EQ(form1->rectangle->geometry(), QRect(196, 76, 10, 10));
+  EXPECT_EQ(form1->marking().cercle->geometry(), QRect(199, 79, 4, 4));
+  EXPECT_EQ(form1->marking().rectangle->geometry(), QRect(196, 76, 10, 10));
   // In Panel1 the square covers the mark's pixels, layer pixel (X, Y) being at (X + 1, Y + 1).
   for (const Pixel &p : marksAt(200, 80))
-    EXPECT_TRUE(form1->cercle->geometry().contains(p.at + QPoint(1, 1))) << p.at.x();
+    EXPECT_TRUE(form1->marking().cercle->geometry().contains(p.at + QPoint(1, 1))) << p.at.x();
 
   select(1, 1);
   EXPECT_EQ(form2->Label1->text(), "100");
-  EXPECT_EQ(form1->cercle->pos(), QPoint(99, 49));
+  EXPECT_EQ(form1->marking().cercle->pos(), QPoint(99, 49));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -85,7 +87,7 @@ TEST_F(PointErasingTest, CellsThatAreNotWholeNumbersRaiseTheConversionError) {
     EXPECT_EQ(form2->Label1->text(), c.x);
     EXPECT_EQ(form2->selx, c.selx);
     EXPECT_EQ(form2->sely, 50);
-    EXPECT_EQ(form1->cercle->pos(), QPoint(99, 49));
+    EXPECT_EQ(form1->marking().cercle->pos(), QPoint(99, 49));
     ++row;
   }
 }
@@ -108,8 +110,8 @@ TEST_F(PointErasingTest, DeletingTheMiddleOfThreePoints) {
   EXPECT_EQ(rows(), (std::vector<QString>{"pt0 100 50", "pt2 300 120"}));
   EXPECT_EQ(form2->grillpt->rowCount(), 599);
   EXPECT_EQ(form2->grillpt->row(), 2);
-  EXPECT_TRUE(form1->cercle->isHidden());
-  EXPECT_TRUE(form1->rectangle->isHidden());
+  EXPECT_TRUE(form1->marking().cercle->isHidden());
+  EXPECT_TRUE(form1->marking().rectangle->isHidden());
   EXPECT_EQ(form2->selx, 200);
   EXPECT_EQ(form2->sely, 80);
   EXPECT_TRUE(marksAt(200, 80).empty());
@@ -167,7 +169,7 @@ TEST_F(PointErasingTest, OfTwoPointsWithinTwoPixelsOnlyTheChosenOneGoes) {
 
 TEST_F(PointErasingTest, MarksNearADeletedPointAreDrawnAgain) {
   clickAll({{100, 50}, {101, 52}, {104, 50}, {200, 200}});
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(98, 47); // a calibration point near them too
   select(2);
   erase();
@@ -230,29 +232,29 @@ TEST_F(PointErasingTest, ARowThatListsNoPointDeletesNothing) {
 }
 
 TEST_F(PointErasingTest, EffacagePointsShowsAndHidesTheWindow) {
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  EXPECT_TRUE(form1->comefface->down());
+  QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
+  EXPECT_TRUE(form1->erasing().comefface->down());
   EXPECT_TRUE(form2->isVisible());
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  EXPECT_FALSE(form1->comefface->down());
+  QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
+  EXPECT_FALSE(form1->erasing().comefface->down());
   EXPECT_FALSE(form2->isVisible());
 }
 
 TEST_F(PointErasingTest, TheTwoSpeedButtonsReleaseEachOtherWithoutItsHandler) {
-  ASSERT_EQ(form1->comefface->groupIndex(), form1->cometalon->groupIndex());
+  ASSERT_EQ(form1->erasing().comefface->groupIndex(), form1->marking().cometalon->groupIndex());
   // "Etalonnage" pressed while "Effaçage points" is down: the window stays shown.
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
-  EXPECT_TRUE(form1->cometalon->down());
-  EXPECT_FALSE(form1->comefface->down());
+  QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
+  EXPECT_TRUE(form1->marking().cometalon->down());
+  EXPECT_FALSE(form1->erasing().comefface->down());
   EXPECT_TRUE(form2->isVisible());
   click(10, 20);
   EXPECT_EQ(form1->st.netal, 1);
 
   // "Effaçage points" pressed while "Etalonnage" is down: the next click marks a point.
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  EXPECT_TRUE(form1->comefface->down());
-  EXPECT_FALSE(form1->cometalon->down());
+  QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
+  EXPECT_TRUE(form1->erasing().comefface->down());
+  EXPECT_FALSE(form1->marking().cometalon->down());
   click(30, 40);
   EXPECT_EQ(list(), (std::vector<QPoint>{{30, 40}}));
   EXPECT_EQ(form1->st.netal, 1); // the series waits where it stopped
@@ -274,7 +276,7 @@ TEST_F(PointErasingTest, FermerCetteFenetreVersusTheCloseBox) {
     TearDown();
     SetUp();
     clickAll({{100, 50}});
-    QTest::mouseClick(form1->comefface, Qt::LeftButton);
+    QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
     ASSERT_TRUE(form2->isVisible());
     select(1);
     ASSERT_TRUE(markersShown());
@@ -283,15 +285,15 @@ TEST_F(PointErasingTest, FermerCetteFenetreVersusTheCloseBox) {
     else
       QTest::mouseClick(form2->Button1, Qt::LeftButton);
     EXPECT_FALSE(form2->isVisible());
-    EXPECT_EQ(form1->comefface->down(), c.effaceDown);
+    EXPECT_EQ(form1->erasing().comefface->down(), c.effaceDown);
     EXPECT_EQ(markersShown(), c.markers);
     EXPECT_EQ(list(), (std::vector<QPoint>{{100, 50}}));
 
     // Two clicks after the close box, one after "Fermer cette fenêtre", show it again.
-    QTest::mouseClick(form1->comefface, Qt::LeftButton);
+    QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
     if (c.closeBox) {
       EXPECT_FALSE(form2->isVisible());
-      QTest::mouseClick(form1->comefface, Qt::LeftButton);
+      QTest::mouseClick(form1->erasing().comefface, Qt::LeftButton);
     }
     EXPECT_TRUE(form2->isVisible());
   }
@@ -303,7 +305,9 @@ TEST_F(PointErasingTest, APressOnAVisibleMarkerGoesToTheMarker) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
   QWindow *window = form1->windowHandle();
   ASSERT_NE(window, nullptr);
-  auto atLayer = [this](int x, int y) { return form1->pic->mapTo(form1.get(), QPoint(x, y)); };
+  auto atLayer = [this](int x, int y) {
+    return form1->marking().pic->mapTo(form1.get(), QPoint(x, y));
+  };
 
   QTest::mouseClick(window, Qt::LeftButton, {}, atLayer(100, 50)); // on the square
   QTest::mouseClick(window, Qt::LeftButton, {}, atLayer(96, 46));  // on the frame's corner
@@ -321,7 +325,7 @@ TEST_F(PointErasingTest, ACalibrationClickAfterADeletionDrawsARedRing) {
   clickAll({{100, 50}, {200, 80}});
   select(1);
   erase();
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(300, 300);
   const std::vector<Pixel> ring = marksAt(300, 300);
   ASSERT_FALSE(ring.empty());
@@ -414,10 +418,10 @@ TEST_F(PointErasingTest, APointListedAtTheEdgeOfTheIntRangeIsFramedAndDeleted) {
   select(1);
   ASSERT_TRUE(markersShown());
   // Far to the right and far above, on the side where the point lies.
-  EXPECT_GT(form1->cercle->x(), 1 << 20);
-  EXPECT_LT(form1->cercle->y(), -(1 << 20));
-  EXPECT_GT(form1->rectangle->x(), 1 << 20);
-  EXPECT_LT(form1->rectangle->y(), -(1 << 20));
+  EXPECT_GT(form1->marking().cercle->x(), 1 << 20);
+  EXPECT_LT(form1->marking().cercle->y(), -(1 << 20));
+  EXPECT_GT(form1->marking().rectangle->x(), 1 << 20);
+  EXPECT_LT(form1->marking().rectangle->y(), -(1 << 20));
   erase();
   EXPECT_EQ(confirmations(), 1);
   EXPECT_TRUE(list().empty());
