@@ -1,5 +1,7 @@
 #include "app/application.h"
 #include "platform/forms/error_handler.h"
+#include "platform/forms/image_box.h"
+#include "platform/forms/speed_button.h"
 #include "platform/forms/status_bar.h"
 #include "platform/rtl/errors.h"
 #include "support/main_window_fixture.h"
@@ -98,4 +100,39 @@ TEST_F(MainWindowTest, ClosingTheErasingWindowKeepsTheProgramClosingTheMainWindo
   form2->show();
   form1->close();
   EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(MainWindowTest, EachWindowClearsItsGlobalAndTheMainWindowGoesOnWithoutTheErasingWindow) {
+  form1->show();
+  form2.reset();
+  EXPECT_EQ(Form2, nullptr);
+  // Marking, restarting and showing the erasing window no longer reach it.
+  QTest::mouseClick(form1->marking().pic, Qt::LeftButton, {}, QPoint(100, 50));
+  EXPECT_EQ(form1->st.nbpt, 1);
+  form1->marking().comrestart->click();
+  form1->erasing().comefface->click();
+  EXPECT_EQ(form1->st.nbpt, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+  form1.reset();
+  EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(MainWindowTest, TabGoesDownTheCommandColumnOfTheFilmTab) {
+  const std::vector<QWidget *> column = {form1->film().Button2,
+                                         form1->film().Button3,
+                                         form1->film().Button4,
+                                         form1->comopenimage,
+                                         form1->film().Button1,
+                                         form1->film().Button6,
+                                         form1->marking().comrestart,
+                                         form1->erasing().comefface,
+                                         form1->marking().cometalon,
+                                         form1->Button9,
+                                         form1->etiktitre2};
+  for (std::size_t i = 0; i + 1 < column.size(); ++i) {
+    QWidget *next = column[i]->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus)
+      next = next->nextInFocusChain();
+    EXPECT_EQ(next, column[i + 1]) << i;
+  }
 }

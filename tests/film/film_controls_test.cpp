@@ -250,4 +250,23 @@ TEST_F(FilmControlsTest, RepeatedReadsLeaveNothingOpen) {
   EXPECT_EQ(avifile::initCount(), 0);
 }
 
+TEST_F(FilmControlsTest, FailedReadsLeaveNothingOpen) {
+  QFile empty(dir.filePath("vide.avi"));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  QFile text(dir.filePath("texte.avi"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write(QByteArray(4096, 'x'));
+  text.close();
+  const int before = openFileDescriptors();
+  QImage picture;
+  for (const QString &name : {dir.filePath("absent.avi"), empty.fileName(), text.fileName()}) {
+    EXPECT_EQ(form1->ImageRecup(name, 1, picture), 0) << name.toStdString();
+    EXPECT_TRUE(picture.isNull());
+  }
+  EXPECT_EQ(openFileDescriptors(), before);
+  EXPECT_EQ(avifile::openHandles(), 0);
+  EXPECT_EQ(avifile::initCount(), 0);
+}
+
 } // namespace

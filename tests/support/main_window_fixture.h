@@ -18,7 +18,6 @@ protected:
   }
   void TearDown() override {
     form2.reset();
-    Form2 = nullptr;
     form1.reset();
   }
 
