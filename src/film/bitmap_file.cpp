@@ -1,8 +1,9 @@
 #include "film/bitmap_file.h"
 
 #include "platform/rtl/errors.h"
-#include "platform/rtl/text_file.h"
 
+#include <QFile>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -51,17 +52,20 @@ std::vector<uint8_t> bitmapBytes(const QImage &source) {
 } // namespace
 
 void saveBitmapFile(const QImage &picture, const QString &path) {
-  const std::vector<uint8_t> bytes =
-      bitmapBytes(picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture);
-  try {
-    rtl::WriteFileSafely(path, QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
-                                                       qsizetype(bytes.size())));
-  } catch (const rtl::EInOutError &e) {
-    // The class library's file error, naming the file.
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const int code = errno;
     throw rtl::Exception(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(path, QString::fromStdString(e.message()))
+                             .arg(path, QString::fromLocal8Bit(std::strerror(code)))
                              .toStdString());
   }
+  const std::vector<uint8_t> bytes =
+      bitmapBytes(picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture);
+  const qint64 size = qint64(bytes.size());
+  if (file.write(reinterpret_cast<const char *>(bytes.data()), size) != size || !file.flush())
+    throw rtl::Exception("Stream write error");
+  file.close();
+  if (file.error() != QFileDevice::NoError) throw rtl::Exception("Stream write error");
 }
 
 QString outputBase(const QString &filmName) {

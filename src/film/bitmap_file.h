@@ -1,13 +1,11 @@
 #pragma once
-// Saving a picture as a Windows bitmap file, replacing any file of that name whole: on failure
-// the file of that name is left as it was.
+// Saving a picture as a Windows bitmap file, replacing any file of that name.
 #include <QImage>
 #include <QString>
 
 namespace film {
 
-// Raises rtl::Exception "Cannot create file ..." with the reason when the file cannot be
-// written.
+// Raises rtl::Exception with the file error's text when the file cannot be created or written.
 void saveBitmapFile(const QImage &picture, const QString &path);
 
 // The film's name without its last four characters.
