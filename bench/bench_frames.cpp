@@ -361,8 +361,8 @@ void BM_SaveAllFramesWindow(benchmark::State &state) {
   const fs::path film = out / (state.range(0) == 0 ? "mjpeg.avi" : "raw.avi");
   fs::copy_file(filmFor(int(state.range(0))), film, fs::copy_options::overwrite_existing);
   TForm1 &form = window();
-  form.filmouvert = QString::fromStdString(film.string());
-  form.nbimages = Frames;
+  form.filmState.filmouvert = QString::fromStdString(film.string());
+  form.filmState.nbimages = Frames;
   compare(
       state,
       [&] {

@@ -11,11 +11,9 @@ int main(int argc, char **argv) {
   Application::setApplicationName(QString::fromUtf8("Traitement vidéo"));
 
   forms::QtDialogs dialogs;
-  app.setDialogs(&dialogs);
   TForm1 *form1 = createForm1(dialogs, Application::applicationFilePath());
   dialogs.setParent(form1);
-  TForm2 *form2 = createForm2(*form1);
-  (void)form2;
+  createForm2(form1->erasing());
   QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   form1->show();
   const int code = app.exec();

@@ -1,34 +1,33 @@
 #pragma once
-// The main window "Enregistrement de mouvement": status bar, six tabs, and the handlers of
-// every feature. Each handler is defined in the folder that owns its feature.
+// The main window "Enregistrement de mouvement": status bar, six tabs, the state the features
+// share, and the feature objects, each building, binding and handling its own controls. Every
+// handler keeps its name here as a forwarder to the feature that defines it.
 #include "analysis/state.h"
+#include "film/film_controls.h"
+#include "film/film_state.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/error_handler.h"
+#include "views/chart.h"
+#include "views/erasing_link.h"
+#include "views/marking_layer.h"
+#include "views/trajectory_files.h"
+#include "views/trajectory_view.h"
+#include "views/values_table.h"
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
-#include <array>
+#include <memory>
 
-class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QChartView;
-class QChart;
-class QScatterSeries;
+class WindowTableControls;
 
 namespace forms {
-class ImageBox;
-class Shape;
-class SpeedButton;
 class StatusBar;
-class StringGrid;
-} // namespace forms
+}
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -50,50 +49,57 @@ public:
   void ontab2change();
   void onimage1move();
 
-  // Film: reading one frame, opening, stepping, frame saving.
+  // Film controls.
   qint32 ImageRecup(const QString &fileName, qint32 frameNumber, QImage &target,
-                    bool *decoded = nullptr);
-  void Button2Click();
-  void Button3Click();
-  void Button4Click();
-  void Button1Click();
-  void Button6Click();
+                    bool *decoded = nullptr) {
+    return film_->ImageRecup(fileName, frameNumber, target, decoded);
+  }
+  void Button2Click() { film_->Button2Click(); }
+  void Button3Click() { film_->Button3Click(); }
+  void Button4Click() { film_->Button4Click(); }
+  void Button1Click() { film_->Button1Click(); }
+  void Button6Click() { film_->Button6Click(); }
 
-  // Marking layer.
-  void hideMarkers();
-  void prepareLayer();
-  void onpicdown(Qt::MouseButtons shift, int x, int y);
-  void comrestartClick();
-  void comeffaceClick();
-  void suppoint(int x, int y);
+  // Marking layer and the point-erasing window's link.
+  void hideMarkers() { marking_->hideMarkers(); }
+  void prepareLayer() { marking_->prepareLayer(); }
+  void onpicdown(Qt::MouseButtons shift, int x, int y) { marking_->onpicdown(shift, x, y); }
+  void comrestartClick() { marking_->comrestartClick(); }
+  void comeffaceClick() { erasing_->comeffaceClick(); }
+  void suppoint(int x, int y) { erasing_->suppoint(x, y); }
 
   // Trajectory tab.
-  void ontab2show();
-  void onpic2down(Qt::MouseButtons shift, int x, int y);
-  void xgaucheClick();
-  void xdroitClick();
-  void yhautClick();
-  void ybasClick();
-  void onformactivate();
+  void ontab2show() { trajectory_->ontab2show(); }
+  void onpic2down(Qt::MouseButtons shift, int x, int y) { trajectory_->onpic2down(shift, x, y); }
+  void xgaucheClick() { trajectory_->xgaucheClick(); }
+  void xdroitClick() { trajectory_->xdroitClick(); }
+  void yhautClick() { trajectory_->yhautClick(); }
+  void ybasClick() { trajectory_->ybasClick(); }
+  void onformactivate() { trajectory_->onformactivate(); }
 
   // Values table and chart.
-  void comcalcClick();
-  void scancol();
-  void graf();
-  void comactuClick();
+  void comcalcClick() { table_->comcalcClick(); }
+  void scancol() { chart_->scancol(); }
+  void graf() { chart_->graf(); }
+  void comactuClick() { chart_->comactuClick(); }
 
   // Trajectory files.
-  void Button7Click();
-  void Button8Click();
+  void Button7Click() { files_->Button7Click(); }
+  void Button8Click() { files_->Button8Click(); }
+
+  // The features, with their controls.
+  film::FilmControls &film() { return *film_; }
+  views::MarkingLayer &marking() { return *marking_; }
+  views::ErasingLink &erasing() { return *erasing_; }
+  views::TrajectoryView &trajectory() { return *trajectory_; }
+  views::ValuesTable &table() { return *table_; }
+  views::Chart &chart() { return *chart_; }
+  views::TrajectoryFiles &files() { return *files_; }
 
   // State shared by the features.
   analysis::AnalysisState st;
+  film::FilmState filmState;
   QString dossierprog;
-  QString nomfilm;
-  // The film opened last: the frame operations read it and name their files after it.
-  QString filmouvert;
-  qint32 imagecour = 0;
-  qint32 nbimages = 0;
 
   // Window and its tabs.
   forms::StatusBar *bar = nullptr;
@@ -101,66 +107,26 @@ public:
   QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr;
   QWidget *TabSheet5 = nullptr, *TabSheet4 = nullptr, *TabSheet6 = nullptr;
 
-  // "Traiter un film".
+  // "Traiter un film": the frame area and the command column, shared by several features.
   QFrame *Panel1 = nullptr;
-  forms::ImageBox *Image1 = nullptr;
-  forms::ImageBox *pic = nullptr;
-  forms::Shape *cercle = nullptr;
-  forms::Shape *rectangle = nullptr;
   QFrame *Panel2 = nullptr;
-  QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
-  QPushButton *comopenimage = nullptr;
   QFrame *Bevel2 = nullptr, *Bevel3 = nullptr, *Bevel4 = nullptr;
-  QPushButton *Button1 = nullptr, *Button6 = nullptr;
-  QProgressBar *progbar = nullptr;
-  QPushButton *comrestart = nullptr;
-  forms::SpeedButton *comefface = nullptr;
-  forms::SpeedButton *cometalon = nullptr;
-  QPushButton *Button9 = nullptr;
   QLabel *Label9 = nullptr;
   QLineEdit *etiktitre2 = nullptr;
-
   // "Trajectoire".
-  QFrame *ScrollBox1 = nullptr;
-  forms::ImageBox *pic2 = nullptr;
-  forms::Shape *axey = nullptr, *axex = nullptr;
-  forms::SpeedButton *xgauche = nullptr, *xdroit = nullptr, *comorigine = nullptr;
-  forms::SpeedButton *yhaut = nullptr, *ybas = nullptr;
-  QLabel *Label7 = nullptr;
-  QGroupBox *GroupBox1 = nullptr;
-  QLineEdit *tautxt = nullptr, *longetalontxt = nullptr;
-  QGroupBox *GroupBox5 = nullptr;
-  QPushButton *Button8 = nullptr, *Button7 = nullptr, *Button5 = nullptr;
   QLabel *Label8 = nullptr;
   QLineEdit *etiktitre = nullptr;
-
-  // "Tableau de valeurs".
-  forms::StringGrid *gril = nullptr;
+  // "Tableau de valeurs": the command frame.
   QFrame *Panel3 = nullptr;
-  QPushButton *comcalc = nullptr, *comXL = nullptr;
 
-  // "Graphique".
-  QChartView *Chart1 = nullptr;
-  QScatterSeries *Series1 = nullptr;
-  QGroupBox *GroupBox8 = nullptr;
-  std::array<QCheckBox *, 11> ch{}; // ch[1] .. ch[10]
-  QPushButton *comactu = nullptr, *comprint = nullptr;
+  // Controls shown that do nothing yet.
+  QPushButton *comopenimage = nullptr, *Button9 = nullptr, *Button5 = nullptr;
+  QPushButton *comXL = nullptr, *comprint = nullptr;
   QLineEdit *graftitre = nullptr;
-
-  // "Réglages".
   QGroupBox *GroupBox9 = nullptr;
   QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
-
-  // "Acquisition d'un film".
   QFrame *Camera1 = nullptr;
   QGroupBox *GroupBox10 = nullptr, *GroupBox2 = nullptr;
-
-  // Wraps a handler so that an exception leaving it goes to the error box.
-  template <class... A> auto guard(void (TForm1::*method)(A...)) {
-    return [this, method](A... args) {
-      forms::runGuarded(dialogs_, [&] { (this->*method)(args...); });
-    };
-  }
 
 signals:
   // The main window was closed: the program ends.
@@ -171,16 +137,23 @@ protected:
   bool event(QEvent *event) override;
 
 private:
-  void buildFilmTab();
-  void buildTrajectoryTab();
-  void buildTableTab();
-  void buildChartTab();
+  void buildTabs();
+  void buildFeatures();
   void buildSettingsTab();
   void buildAcquisitionTab();
-  void bindHandlers();
+  void bind();
 
   forms::Dialogs &dialogs_;
   QString programPath_;
+
+  std::unique_ptr<film::FilmControls> film_;
+  std::unique_ptr<views::MarkingLayer> marking_;
+  std::unique_ptr<views::ErasingLink> erasing_;
+  std::unique_ptr<views::TrajectoryView> trajectory_;
+  std::unique_ptr<views::ValuesTable> table_;
+  std::unique_ptr<views::Chart> chart_;
+  std::unique_ptr<WindowTableControls> tableControls_;
+  std::unique_ptr<views::TrajectoryFiles> files_;
 };
 
 // The program folder: the program file's path cut after its last separator.
@@ -189,4 +162,5 @@ QString programFolder(const QString &programPath);
 // Builds the main window, assigns Form1, then runs its creation handler.
 TForm1 *createForm1(forms::Dialogs &dialogs, const QString &programPath);
 
+// The main window while it exists.
 extern TForm1 *Form1;

@@ -1,6 +1,7 @@
 #include "views/tform2.h"
 
-#include "app/tform1.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/guarded_connect.h"
 #include "platform/forms/string_grid.h"
 #include "platform/forms/wrapped_button.h"
 
@@ -10,17 +11,15 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2 *createForm2(TForm1 &form1) {
-  auto *form = new TForm2(form1);
+TForm2 *createForm2(views::ErasingHost &host) {
+  auto *form = new TForm2(host);
   Form2 = form;
   return form;
 }
 
-TForm2::TForm2(TForm1 &form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
+TForm2::TForm2(views::ErasingHost &host) : QWidget(nullptr, Qt::Window), host_(host) {
   setWindowTitle(QStringLiteral("Effaçage de points"));
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPixelSize(11);
-  setFont(f);
+  setFont(forms::windowFont());
   // Outer size 230 x 315 at (599, 260) with the usual frame.
   setGeometry(603, 283, 222, 288);
 
@@ -34,22 +33,25 @@ TForm2::TForm2(TForm1 &form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
   Label1->setGeometry(34, 96, 60, 13);
   grillpt = new forms::StringGrid(this, 3, 600, 32);
   grillpt->setGeometry(97, 2, 121, 278);
-  QFont gf(QStringLiteral("Liberation Sans Narrow"));
-  gf.setPixelSize(11);
-  grillpt->setFont(gf);
+  grillpt->setFont(forms::windowFont(QStringLiteral("Liberation Sans Narrow")));
   const bool blocked = grillpt->blockSignals(true);
   grillpt->setCurrent(1, 1);
   grillpt->blockSignals(blocked);
 
-  connect(Button1, &QPushButton::clicked, this,
-          [this] { forms::runGuarded(form1_.dialogs(), [this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this,
-          [this] { forms::runGuarded(form1_.dialogs(), [this] { Button2Click(); }); });
-  connect(grillpt, &forms::StringGrid::cellSelected, this,
-          [this] { forms::runGuarded(form1_.dialogs(), [this] { grillptClick(); }); });
+  forms::Dialogs &d = host_.dialogs();
+  forms::connectGuarded(Button1, &QPushButton::clicked, this, d, [this] { Button1Click(); });
+  forms::connectGuarded(Button2, &QPushButton::clicked, this, d, [this] { Button2Click(); });
+  forms::connectGuarded(grillpt, &forms::StringGrid::cellSelected, this, d,
+                        [this] { grillptClick(); });
+  host_.attach(this);
+}
+
+TForm2::~TForm2() {
+  host_.attach(nullptr);
+  if (Form2 == this) Form2 = nullptr;
 }
 
 void TForm2::closeEvent(QCloseEvent *event) {
-  forms::runGuarded(form1_.dialogs(), [this] { onform2close(); });
+  forms::runGuarded(host_.dialogs(), [this] { onform2close(); });
   event->accept();
 }

@@ -1,30 +1,35 @@
 #pragma once
 // The point-erasing window "Effaçage de points": lists the marked points and erases one.
+#include "views/erasing_window.h"
+
 #include <QPoint>
 #include <QWidget>
 #include <optional>
 
 class QLabel;
 class QPushButton;
-class TForm1;
 
 namespace forms {
 class StringGrid;
 }
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public views::ErasingWindow {
   Q_OBJECT
 public:
-  explicit TForm2(TForm1 &form1);
+  // Attaches itself to host, and detaches itself when it goes; it goes before host.
+  explicit TForm2(views::ErasingHost &host);
+  ~TForm2() override;
 
   // Listing of a point stored in slot n.
-  void listPoint(int n, int x, int y);
+  void listPoint(int n, int x, int y) override;
+  // Empties the point rows (the header stays), back to 600 rows.
+  void clearPoints() override;
+  void setShown(bool shown) override { setVisible(shown); }
+
   void grillptClick();
   void Button1Click();
   void Button2Click();
   void onform2close();
-  // Empties the point rows (the header stays), back to 600 rows.
-  void clearPoints();
 
   QPushButton *Button1 = nullptr;
   QPushButton *Button2 = nullptr;
@@ -43,11 +48,12 @@ private:
   // The point of the list that the current row lists, if a row was chosen and lists one.
   std::optional<QPoint> currentPoint() const;
 
-  TForm1 &form1_;
+  views::ErasingHost &host_;
   bool rowChosen_ = false; // a cell was selected since the start
 };
 
 // Builds the point-erasing window, hidden, and assigns Form2.
-TForm2 *createForm2(TForm1 &form1);
+TForm2 *createForm2(views::ErasingHost &host);
 
+// The point-erasing window while it exists.
 extern TForm2 *Form2;

@@ -1,38 +1,34 @@
-// The "Tableau de valeurs" tab: the table fill, then the chart refresh.
-#include "analysis/kinematics.h"
-#include "app/tform1.h"
-#include "platform/forms/speed_button.h"
+#include "views/values_table.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/guarded_connect.h"
+#include "platform/forms/string_grid.h"
 #include "views/grid_cells.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
+#include <QFrame>
+#include <QPushButton>
 
-namespace {
+namespace views {
 
-// The main window's boxes, sign buttons and chart check boxes as the fill sees them.
-class WindowControls : public analysis::TableControls {
-public:
-  explicit WindowControls(TForm1 &form) : form_(form) {}
-  QString tautxt() const override { return form_.tautxt->text(); }
-  void setTautxt(const QString &text) override { form_.tautxt->setText(text); }
-  QString longetalontxt() const override { return form_.longetalontxt->text(); }
-  QString xdroitCaption() const override { return form_.xdroit->caption(); }
-  QString ybasCaption() const override { return form_.ybas->caption(); }
-  void setCheckCaption(int k, const QString &text) override { form_.ch[k]->setText(text); }
+ValuesTable::ValuesTable(analysis::AnalysisState &st, forms::Dialogs &dialogs, QWidget *page,
+                         QFrame *commandPanel, analysis::TableControls &controls,
+                         std::function<void()> refreshChart)
+    : st_(st), dialogs_(dialogs), controls_(controls), refreshChart_(std::move(refreshChart)) {
+  gril = new forms::StringGrid(page, 11, 201, 67);
+  gril->setGeometry(0, 7, 769, 417);
+  comcalc =
+      forms::wrappedButton(commandPanel, QStringLiteral("Remplissage du tableau"), 4, 4, 105, 36);
+  forms::connectGuarded(comcalc, &QPushButton::clicked, comcalc, dialogs_,
+                        [this] { comcalcClick(); });
+}
 
-private:
-  TForm1 &form_;
-};
-
-} // namespace
-
-void TForm1::comcalcClick() {
-  views::GridCells cells(*gril);
-  WindowControls controls(*this);
-  if (analysis::fillTable(st, cells, controls) == analysis::FillResult::ZeroTimeStep)
+void ValuesTable::comcalcClick() {
+  GridCells cells(*gril);
+  if (analysis::fillTable(st_, cells, controls_) == analysis::FillResult::ZeroTimeStep)
     dialogs_.messageBox(QString::fromUtf8(analysis::kZeroTimeStepText),
                         QString::fromUtf8(analysis::kZeroTimeStepCaption), forms::MsgIcon::Warning,
                         forms::MsgButtons::OK);
-  scancol();
-  graf();
+  if (refreshChart_) refreshChart_();
 }
+
+} // namespace views

@@ -1,4 +1,7 @@
 #include "app/application.h"
+#include "platform/forms/error_handler.h"
+#include "platform/forms/image_box.h"
+#include "platform/forms/speed_button.h"
 #include "platform/forms/status_bar.h"
 #include "platform/rtl/errors.h"
 #include "support/main_window_fixture.h"
@@ -21,8 +24,8 @@ TEST_F(MainWindowTest, StartsInItsStartState) {
   EXPECT_EQ(form1->PageControl1->currentIndex(), 0);
   EXPECT_EQ(form1->bar->panelText(0), "Fichier");
   EXPECT_EQ(form1->bar->panelText(1), "Image n:");
-  EXPECT_FALSE(form1->Button3->isEnabled());
-  EXPECT_FALSE(form1->Button4->isEnabled());
+  EXPECT_FALSE(form1->film().Button3->isEnabled());
+  EXPECT_FALSE(form1->film().Button4->isEnabled());
   EXPECT_TRUE(form1->etiktitre->text().isEmpty());
   EXPECT_TRUE(form1->etiktitre2->text().isEmpty());
   EXPECT_FALSE(form2->isVisible());
@@ -78,7 +81,7 @@ TEST_F(MainWindowTest, AnExceptionFromAHandlerReachesTheErrorBoxAndTheProgramGoe
   probe->click();
   probe->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[0].kind, "error");
+  EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, "'abc' is not a valid floating point value");
   EXPECT_EQ(dialogs.shown[0].caption, QString::fromUtf8("Traitement vidéo"));
   EXPECT_EQ(dialogs.shown[0].icon, forms::MsgIcon::Error);
@@ -97,4 +100,39 @@ TEST_F(MainWindowTest, ClosingTheErasingWindowKeepsTheProgramClosingTheMainWindo
   form2->show();
   form1->close();
   EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(MainWindowTest, EachWindowClearsItsGlobalAndTheMainWindowGoesOnWithoutTheErasingWindow) {
+  form1->show();
+  form2.reset();
+  EXPECT_EQ(Form2, nullptr);
+  // Marking, restarting and showing the erasing window no longer reach it.
+  QTest::mouseClick(form1->marking().pic, Qt::LeftButton, {}, QPoint(100, 50));
+  EXPECT_EQ(form1->st.nbpt, 1);
+  form1->marking().comrestart->click();
+  form1->erasing().comefface->click();
+  EXPECT_EQ(form1->st.nbpt, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+  form1.reset();
+  EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(MainWindowTest, TabGoesDownTheCommandColumnOfTheFilmTab) {
+  const std::vector<QWidget *> column = {form1->film().Button2,
+                                         form1->film().Button3,
+                                         form1->film().Button4,
+                                         form1->comopenimage,
+                                         form1->film().Button1,
+                                         form1->film().Button6,
+                                         form1->marking().comrestart,
+                                         form1->erasing().comefface,
+                                         form1->marking().cometalon,
+                                         form1->Button9,
+                                         form1->etiktitre2};
+  for (std::size_t i = 0; i + 1 < column.size(); ++i) {
+    QWidget *next = column[i]->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus)
+      next = next->nextInFocusChain();
+    EXPECT_EQ(next, column[i + 1]) << i;
+  }
 }

@@ -34,9 +34,9 @@ protected:
   }
   void open(const QString &path) {
     dialogs.fileAnswers.push_back(path);
-    form1->Button2->click();
+    form1->film().Button2->click();
   }
-  int shownNumber() { return support::readFrameNumber(form1->Image1->picture()); }
+  int shownNumber() { return support::readFrameNumber(form1->film().Image1->picture()); }
 
   QTemporaryDir dir;
 };
@@ -49,18 +49,18 @@ TEST_F(FilmControlsTest, OpeningShowsTheFirstFrameAndEnablesStepping) {
   open(path);
 
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "open");
+  EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Open);
   EXPECT_EQ(dialogs.shown[0].file.filter, "Fichiers AVI (*.avi)|*.avi");
   EXPECT_EQ(dialogs.shown[0].file.defaultExt, "avi");
   EXPECT_EQ(dialogs.shown[0].file.initialDir, form1->dossierprog);
   EXPECT_EQ(form1->bar->panelText(0), path);
   EXPECT_EQ(form1->bar->panelText(1), "Image n: 1 / 5");
-  EXPECT_EQ(form1->nbimages, 5);
-  EXPECT_EQ(form1->imagecour, 1);
-  EXPECT_TRUE(form1->Button3->isEnabled());
-  EXPECT_TRUE(form1->Button4->isEnabled());
+  EXPECT_EQ(form1->filmState.nbimages, 5);
+  EXPECT_EQ(form1->filmState.imagecour, 1);
+  EXPECT_TRUE(form1->film().Button3->isEnabled());
+  EXPECT_TRUE(form1->film().Button4->isEnabled());
   EXPECT_EQ(shownNumber(), 1);
-  EXPECT_EQ(form1->Image1->picture().size(), QSize(320, 240));
+  EXPECT_EQ(form1->film().Image1->picture().size(), QSize(320, 240));
   EXPECT_EQ(form1->st.nbpt, 0);
   EXPECT_EQ(form1->st.ptx[0], 0);
 }
@@ -73,9 +73,9 @@ TEST_F(FilmControlsTest, TheFrameFillsTheAreaWithItsProportionsFromTheTopLeft) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.w);
     open(film(support::FilmCodec::Raw24, 2, QString("f%1.avi").arg(c.w), c.w, c.h));
-    const QImage frame = form1->Image1->picture();
+    const QImage frame = form1->film().Image1->picture();
     ASSERT_EQ(frame.size(), QSize(c.w, c.h));
-    const QImage shown = form1->Image1->grab().toImage();
+    const QImage shown = form1->film().Image1->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(640, 480));
     // The far corner of the frame lands at the far corner of its scaled place.
     const QPoint far(c.shown.width() - 1, c.shown.height() - 1);
@@ -90,10 +90,10 @@ TEST_F(FilmControlsTest, TheFrameFillsTheAreaWithItsProportionsFromTheTopLeft) {
 TEST_F(FilmControlsTest, CancellingTheDialogChangesNothing) {
   form1->st.nbpt = 1;
   form1->st.ptx[0] = 10;
-  form1->Button2->click();
+  form1->film().Button2->click();
   EXPECT_EQ(form1->bar->panelText(0), "Fichier");
   EXPECT_EQ(form1->st.nbpt, 1);
-  EXPECT_FALSE(form1->Button4->isEnabled());
+  EXPECT_FALSE(form1->film().Button4->isEnabled());
 }
 
 TEST_F(FilmControlsTest, SteppingStaysWithinTheFilmAndShowsTheKthFrame) {
@@ -102,19 +102,19 @@ TEST_F(FilmControlsTest, SteppingStaysWithinTheFilmAndShowsTheKthFrame) {
     SCOPED_TRACE(support::filmCodecName(codec));
     open(film(codec, 6, QString(support::filmCodecName(codec)) + ".avi"));
     for (int k = 2; k <= 6; ++k) {
-      form1->Button4->click();
+      form1->film().Button4->click();
       EXPECT_EQ(form1->bar->panelText(1), QString("Image n: %1 / 6").arg(k));
       EXPECT_EQ(shownNumber(), k);
     }
-    form1->Button4->click();
-    EXPECT_EQ(form1->imagecour, 6);
+    form1->film().Button4->click();
+    EXPECT_EQ(form1->filmState.imagecour, 6);
     EXPECT_EQ(shownNumber(), 6);
     for (int k = 5; k >= 1; --k) {
-      form1->Button3->click();
+      form1->film().Button3->click();
       EXPECT_EQ(shownNumber(), k);
     }
-    form1->Button3->click();
-    EXPECT_EQ(form1->imagecour, 1);
+    form1->film().Button3->click();
+    EXPECT_EQ(form1->filmState.imagecour, 1);
     EXPECT_EQ(form1->bar->panelText(1), "Image n: 1 / 6");
   }
 }
@@ -126,10 +126,10 @@ TEST_F(FilmControlsTest, AMissingFilmGivesTheNoticeAndStillResets) {
   EXPECT_EQ(dialogs.shown.back().caption, QString::fromUtf8("Traitement vidéo"));
   EXPECT_EQ(dialogs.shown.back().icon, forms::MsgIcon::None);
   EXPECT_EQ(form1->bar->panelText(1), "Image n: 1 / 0");
-  EXPECT_TRUE(form1->Button4->isEnabled());
+  EXPECT_TRUE(form1->film().Button4->isEnabled());
   dialogs.clear();
-  form1->Button4->click();
-  EXPECT_EQ(form1->imagecour, 1);
+  form1->film().Button4->click();
+  EXPECT_EQ(form1->filmState.imagecour, 1);
   EXPECT_EQ(dialogs.log(),
             (std::vector<QString>{"beep", "message:Erreur d'ouverture fichier ..."}));
 }
@@ -158,8 +158,8 @@ TEST_F(FilmControlsTest, TheFilmDialogTakesTheNameOfAFileThatDoesNotExist) {
 }
 
 TEST_F(FilmControlsTest, SavingBeforeAnyFilmGivesItsNotice) {
-  form1->Button1->click();
-  form1->Button6->click();
+  form1->film().Button1->click();
+  form1->film().Button6->click();
   EXPECT_EQ(dialogs.log(),
             (std::vector<QString>{"beep", QString::fromUtf8("message:Aucun film n'a été ouvert..."),
                                   "beep", "message:Veuillez donner le nom d'un fichier AVI ..."}));
@@ -167,10 +167,10 @@ TEST_F(FilmControlsTest, SavingBeforeAnyFilmGivesItsNotice) {
 
 TEST_F(FilmControlsTest, SavingTheCurrentFrameNamesItAfterTheFilm) {
   open(film(support::FilmCodec::Raw24, 4, "chute.avi"));
-  form1->Button4->click();
-  form1->Button4->click();
+  form1->film().Button4->click();
+  form1->film().Button4->click();
   dialogs.clear();
-  form1->Button1->click();
+  form1->film().Button1->click();
   const QString out = dir.filePath("chute3.bmp");
   ASSERT_TRUE(QFileInfo::exists(out));
   EXPECT_EQ(support::readFrameNumber(QImage(out)), 3);
@@ -185,15 +185,15 @@ TEST_F(FilmControlsTest, SavingAllFramesWritesOneFilePerFrame) {
   // A five-letter extension still loses exactly four characters.
   open(film(support::FilmCodec::Mjpeg, 7, "chute.avi2"));
   dialogs.clear();
-  form1->Button6->click();
+  form1->film().Button6->click();
   for (int k = 1; k <= 7; ++k) {
     const QString out = dir.filePath(QString("chute.-%1.bmp").arg(k));
     ASSERT_TRUE(QFileInfo::exists(out)) << out.toStdString();
     EXPECT_EQ(support::readFrameNumber(QImage(out)), k);
   }
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("chute.-8.bmp")));
-  EXPECT_EQ(form1->progbar->value(), 0);
-  EXPECT_EQ(form1->progbar->maximum(), 7);
+  EXPECT_EQ(form1->film().progbar->value(), 0);
+  EXPECT_EQ(form1->film().progbar->maximum(), 7);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text,
             QString::fromUtf8("Les images ont été enregistrées sous:\r\n\n") +
@@ -207,23 +207,23 @@ TEST_F(FilmControlsTest, SavingAllFramesOfAnUnreadableFilmWritesNothingAndClaims
   bad.close();
   open(bad.fileName());
   dialogs.clear();
-  form1->Button6->click();
+  form1->film().Button6->click();
   EXPECT_TRUE(QDir(dir.path()).entryList({"*.bmp"}).isEmpty());
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].icon, forms::MsgIcon::Warning);
   EXPECT_FALSE(dialogs.shown[0].text.contains(QString::fromUtf8("enregistrées sous")));
   // An empty bar, not the busy indicator that a range of 0 to 0 shows.
-  EXPECT_EQ(form1->progbar->value(), 0);
-  EXPECT_LT(form1->progbar->minimum(), form1->progbar->maximum());
+  EXPECT_EQ(form1->film().progbar->value(), 0);
+  EXPECT_LT(form1->film().progbar->minimum(), form1->film().progbar->maximum());
 }
 
 TEST_F(FilmControlsTest, AFrameThatCannotBeWrittenRaisesAndShowsNoSuccess) {
   open(film(support::FilmCodec::Raw24, 3, "chute.avi"));
   QDir(dir.path()).mkdir("chute1.bmp"); // a folder where the file should go
   dialogs.clear();
-  form1->Button1->click();
+  form1->film().Button1->click();
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "error");
+  EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Error);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith("Cannot create file"));
 }
 
@@ -231,11 +231,11 @@ TEST_F(FilmControlsTest, FrameOperationsKeepToTheFilmOpenedLast) {
   open(film(support::FilmCodec::Raw24, 3, "chute.avi"));
   // Another name in the status bar (a still capture writes one there) changes nothing.
   form1->bar->setPanelText(0, "image.bmp");
-  form1->nomfilm = dir.filePath("photo.jpg");
+  form1->filmState.nomfilm = dir.filePath("photo.jpg");
   dialogs.clear();
-  form1->Button4->click();
+  form1->film().Button4->click();
   EXPECT_EQ(shownNumber(), 2);
-  form1->Button1->click();
+  form1->film().Button1->click();
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("chute2.bmp")));
   EXPECT_EQ(dialogs.log().size(), 1u);
 }
@@ -244,7 +244,26 @@ TEST_F(FilmControlsTest, RepeatedReadsLeaveNothingOpen) {
   open(film(support::FilmCodec::Mpeg4, 5));
   const int before = openFileDescriptors();
   for (int i = 0; i < 100; ++i)
-    (i % 3 == 0 ? form1->Button3 : form1->Button4)->click();
+    (i % 3 == 0 ? form1->film().Button3 : form1->film().Button4)->click();
+  EXPECT_EQ(openFileDescriptors(), before);
+  EXPECT_EQ(avifile::openHandles(), 0);
+  EXPECT_EQ(avifile::initCount(), 0);
+}
+
+TEST_F(FilmControlsTest, FailedReadsLeaveNothingOpen) {
+  QFile empty(dir.filePath("vide.avi"));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  QFile text(dir.filePath("texte.avi"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write(QByteArray(4096, 'x'));
+  text.close();
+  const int before = openFileDescriptors();
+  QImage picture;
+  for (const QString &name : {dir.filePath("absent.avi"), empty.fileName(), text.fileName()}) {
+    EXPECT_EQ(form1->ImageRecup(name, 1, picture), 0) << name.toStdString();
+    EXPECT_TRUE(picture.isNull());
+  }
   EXPECT_EQ(openFileDescriptors(), before);
   EXPECT_EQ(avifile::openHandles(), 0);
   EXPECT_EQ(avifile::initCount(), 0);

@@ -14,11 +14,10 @@ class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     form1.reset(createForm1(dialogs, QCoreApplication::applicationFilePath()));
-    form2.reset(createForm2(*form1));
+    form2.reset(createForm2(form1->erasing()));
   }
   void TearDown() override {
     form2.reset();
-    Form2 = nullptr;
     form1.reset();
   }
 

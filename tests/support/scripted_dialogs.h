@@ -4,10 +4,17 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <vector>
 
+enum class ShownKind { Message, Error, Open, Save, Picture, Print, Beep };
+
+// The kind's name in the log: "message", "error", "open", ...
+QString kindName(ShownKind kind);
+
 struct ShownBox {
-  QString kind; // "message", "error", "open", "save", "picture", "print", "beep"
+  ShownKind kind = ShownKind::Message;
   QString text;
   QString caption;
   forms::MsgIcon icon = forms::MsgIcon::None;
@@ -20,51 +27,52 @@ public:
   // Answers for the file dialogs; a null QString cancels, and so does a missing answer.
   std::deque<QString> fileAnswers;
   std::deque<forms::MsgResult> boxAnswers;
-  bool printAnswer = false;
+  // Makes the job the print dialog hands back; none (or a null job) cancels.
+  std::function<std::unique_ptr<forms::PrintJob>()> printJob;
   std::vector<ShownBox> shown;
 
   std::optional<QString> openFile(const forms::FileDialogOptions &o) override {
-    return file("open", o);
+    return file(ShownKind::Open, o);
   }
   std::optional<QString> saveFile(const forms::FileDialogOptions &o) override {
-    return file("save", o);
+    return file(ShownKind::Save, o);
   }
   std::optional<QString> openPicture(const forms::FileDialogOptions &o) override {
-    return file("picture", o);
+    return file(ShownKind::Picture, o);
   }
-  bool print() override {
-    shown.push_back({"print", {}, {}, {}, {}, {}});
-    return printAnswer;
+  std::unique_ptr<forms::PrintJob> print() override {
+    shown.push_back({ShownKind::Print, {}, {}, {}, {}, {}});
+    return printJob ? printJob() : nullptr;
   }
   forms::MsgResult messageBox(const QString &text, const QString &caption, forms::MsgIcon icon,
                               forms::MsgButtons buttons) override {
-    shown.push_back({"message", text, caption, icon, buttons, {}});
+    shown.push_back({ShownKind::Message, text, caption, icon, buttons, {}});
     if (boxAnswers.empty()) return forms::MsgResult::OK;
     auto answer = boxAnswers.front();
     boxAnswers.pop_front();
     return answer;
   }
   void errorBox(const QString &text) override {
-    shown.push_back({"error",
+    shown.push_back({ShownKind::Error,
                      text,
                      forms::applicationTitle(),
                      forms::MsgIcon::Error,
                      forms::MsgButtons::OK,
                      {}});
   }
-  void beep() override { shown.push_back({"beep", {}, {}, {}, {}, {}}); }
+  void beep() override { shown.push_back({ShownKind::Beep, {}, {}, {}, {}, {}}); }
 
   // Kinds and texts of what was shown, e.g. "beep", "message:Erreur ...".
   std::vector<QString> log() const {
     std::vector<QString> out;
     for (const auto &s : shown)
-      out.push_back(s.text.isEmpty() ? s.kind : s.kind + ":" + s.text);
+      out.push_back(s.text.isEmpty() ? kindName(s.kind) : kindName(s.kind) + ":" + s.text);
     return out;
   }
   void clear() { shown.clear(); }
 
 private:
-  std::optional<QString> file(const QString &kind, const forms::FileDialogOptions &o) {
+  std::optional<QString> file(ShownKind kind, const forms::FileDialogOptions &o) {
     ShownBox box{kind, {}, {}, {}, {}, o};
     shown.push_back(box);
     if (fileAnswers.empty()) return std::nullopt;

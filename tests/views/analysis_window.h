@@ -35,10 +35,10 @@ protected:
   // Ticks exactly the given chart boxes.
   void tickOnly(std::initializer_list<int> boxes) {
     for (int k = 1; k <= 10; ++k)
-      form1->ch[k]->setChecked(false);
+      form1->chart().ch[k]->setChecked(false);
     for (int k : boxes)
-      form1->ch[k]->setChecked(true);
+      form1->chart().ch[k]->setChecked(true);
   }
 
-  QString cell(int col, int row) const { return form1->gril->cell(col, row); }
+  QString cell(int col, int row) const { return form1->table().gril->cell(col, row); }
 };

@@ -14,14 +14,14 @@ const QString kTwoColumns = QStringLiteral("Il faut deux colonnes");
 class ChartTest : public AnalysisWindowTest {
 protected:
   QValueAxis *axis(Qt::Orientation o) const {
-    for (QAbstractAxis *a : form1->Series1->attachedAxes())
+    for (QAbstractAxis *a : form1->chart().Series1->attachedAxes())
       if (a->orientation() == o) return qobject_cast<QValueAxis *>(a);
     return nullptr;
   }
   QString title(Qt::Orientation o) const { return axis(o)->titleText(); }
-  QList<QPointF> points() const { return form1->Series1->points(); }
+  QList<QPointF> points() const { return form1->chart().Series1->points(); }
   void fill() {
-    form1->comcalc->click();
+    form1->table().comcalc->click();
     dialogs.clear();
   }
 };
@@ -34,7 +34,7 @@ TEST_F(ChartTest, TheDefaultChoiceChartsVxAgainstTime) {
   EXPECT_EQ(points(), expected);
   EXPECT_EQ(title(Qt::Horizontal), "t (ms)");
   EXPECT_EQ(title(Qt::Vertical), "Vx (px/s)");
-  EXPECT_EQ(form1->Series1->color(), QColor(Qt::blue));
+  EXPECT_EQ(form1->chart().Series1->color(), QColor(Qt::blue));
   for (int k = 1; k <= 10; ++k)
     EXPECT_EQ(form1->st.colchoix[k], k == 1 || k == 5 ? 1 : 0) << k;
 
@@ -48,7 +48,7 @@ TEST_F(ChartTest, TheDefaultChoiceChartsVxAgainstTime) {
 TEST_F(ChartTest, PointersAreSmallDarkBlueCrossesWithoutALegend) {
   setSteadyPoints();
   fill();
-  const QScatterSeries &s = *form1->Series1;
+  const QScatterSeries &s = *form1->chart().Series1;
   EXPECT_EQ(s.markerSize(), 5);
   const QImage cross = s.lightMarker();
   ASSERT_EQ(cross.size(), QSize(5, 5));
@@ -59,7 +59,7 @@ TEST_F(ChartTest, PointersAreSmallDarkBlueCrossesWithoutALegend) {
   }
   EXPECT_EQ(cross.pixelColor(0, 0).alpha(), 0);
   EXPECT_EQ(cross.pixelColor(4, 1).alpha(), 0);
-  EXPECT_FALSE(form1->Chart1->chart()->legend()->isVisible());
+  EXPECT_FALSE(form1->chart().Chart1->chart()->legend()->isVisible());
   EXPECT_FALSE(s.pointLabelsVisible());
 }
 
@@ -78,7 +78,7 @@ TEST_F(ChartTest, TheLowerColumnAlwaysGoesAcross) {
   fill();
   for (const auto &c : cases) {
     tickOnly(c.ticks);
-    form1->comactu->click();
+    form1->chart().comactu->click();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(form1->st.colx, c.colx);
     EXPECT_EQ(form1->st.coly, c.coly);
@@ -92,15 +92,15 @@ TEST_F(ChartTest, EmptyCellsRepeatTheRowAboveOrZero) {
   setSteadyPoints();
   fill();
   tickOnly({8, 9});
-  form1->comactu->click();
+  form1->chart().comactu->click();
   // No acceleration on rows 1 and 2.
   EXPECT_EQ(points(), (QList<QPointF>{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
 
-  form1->gril->setCell(3, 1, "7.0");
-  form1->gril->setCell(3, 2, QString());
-  form1->gril->setCell(2, 3, QString());
+  form1->table().gril->setCell(3, 1, "7.0");
+  form1->table().gril->setCell(3, 2, QString());
+  form1->table().gril->setCell(2, 3, QString());
   tickOnly({2, 3});
-  form1->comactu->click();
+  form1->chart().comactu->click();
   EXPECT_EQ(points(), (QList<QPointF>{{100, 7}, {108, 7}, {108, 50}, {124, 50}, {132, 50}}));
 }
 
@@ -108,18 +108,18 @@ TEST_F(ChartTest, NotTwoTicksSaysSoAndRedrawsThePreviousPair) {
   setSteadyPoints();
   fill();
   tickOnly({2, 3});
-  form1->comactu->click();
+  form1->chart().comactu->click();
   const QList<QPointF> trajectory = points();
   ASSERT_EQ(trajectory.size(), 5);
-  form1->gril->setCell(2, 1, "90.0"); // the redraw reads the table afresh
+  form1->table().gril->setCell(2, 1, "90.0"); // the redraw reads the table afresh
 
   const std::initializer_list<int> wrong[] = {{}, {6}, {2, 3, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
   for (const auto &ticks : wrong) {
     dialogs.clear();
     tickOnly(ticks);
-    form1->comactu->click();
+    form1->chart().comactu->click();
     ASSERT_EQ(dialogs.shown.size(), 1u) << ticks.size() << " ticks";
-    EXPECT_EQ(dialogs.shown[0].kind, "message");
+    EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Message);
     EXPECT_EQ(dialogs.shown[0].text, kTwoColumns);
     EXPECT_EQ(dialogs.shown[0].caption, "Construction de graphique");
     EXPECT_EQ(dialogs.shown[0].icon, forms::MsgIcon::Information);
@@ -138,14 +138,14 @@ TEST_F(ChartTest, PointsAreHeldInAscendingXEqualXInOrderOfAddition) {
   setPoints({{300, 10}, {200, 20}, {250, 30}, {100, 40}, {200, 50}, {200, 5}});
   fill();
   tickOnly({2, 3});
-  form1->comactu->click();
+  form1->chart().comactu->click();
   EXPECT_EQ(points(),
             (QList<QPointF>{{100, 40}, {200, 20}, {200, 50}, {200, 5}, {250, 30}, {300, 10}}));
 }
 
 TEST_F(ChartTest, NothingIsDrawnBeforeAPairIsChosen) {
   // Before any fill: the default pair, no row, no point, no title.
-  form1->comactu->click();
+  form1->chart().comactu->click();
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(points().isEmpty());
   EXPECT_TRUE(title(Qt::Horizontal).isEmpty());
@@ -155,7 +155,7 @@ TEST_F(ChartTest, NothingIsDrawnBeforeAPairIsChosen) {
   restart();
   setSteadyPoints();
   tickOnly({1});
-  form1->comcalc->click();
+  form1->table().comcalc->click();
   EXPECT_EQ(dialogs.log(), std::vector<QString>{"message:" + kTwoColumns});
   EXPECT_EQ(form1->st.colx, 0);
   EXPECT_TRUE(points().isEmpty());
@@ -165,9 +165,9 @@ TEST_F(ChartTest, NothingIsDrawnBeforeAPairIsChosen) {
 TEST_F(ChartTest, ACellThatIsNotANumberStopsTheRedrawAtItsRow) {
   setSteadyPoints();
   fill();
-  form1->gril->setCell(1, 0, "renamed");
-  form1->gril->setCell(5, 3, "abc");
-  form1->comactu->click();
+  form1->table().gril->setCell(1, 0, "renamed");
+  form1->table().gril->setCell(5, 3, "abc");
+  form1->chart().comactu->click();
 
   EXPECT_EQ(dialogs.log(), std::vector<QString>{"error:'abc' is not a valid floating point value"});
   EXPECT_EQ(points(), (QList<QPointF>{{0, 0}, {20, 200}}));
@@ -177,9 +177,9 @@ TEST_F(ChartTest, ACellThatIsNotANumberStopsTheRedrawAtItsRow) {
 TEST_F(ChartTest, ValuesAreTakenInSinglePrecision) {
   setSteadyPoints();
   fill();
-  form1->gril->setCell(5, 2, "0.1");
-  form1->gril->setCell(1, 2, "16777217");
-  form1->comactu->click();
+  form1->table().gril->setCell(5, 2, "0.1");
+  form1->table().gril->setCell(1, 2, "16777217");
+  form1->chart().comactu->click();
   EXPECT_EQ(points().back(), QPointF(16777216.0, double(0.1f)));
 }
 

@@ -24,13 +24,15 @@ protected:
     form1->show();
   }
 
-  void click(int x, int y) { QTest::mouseClick(form1->pic, Qt::LeftButton, {}, QPoint(x, y)); }
+  void click(int x, int y) {
+    QTest::mouseClick(form1->marking().pic, Qt::LeftButton, {}, QPoint(x, y));
+  }
   void clickAll(const std::vector<QPoint> &points) {
     for (const QPoint &p : points)
       click(p.x(), p.y());
   }
 
-  QImage &layer() { return form1->pic->picture(); }
+  QImage &layer() { return form1->marking().pic->picture(); }
 
   // Every pixel of the layer that is not white.
   std::vector<Pixel> marks() {

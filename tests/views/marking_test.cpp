@@ -85,13 +85,13 @@ TEST_F(MarkingTest, ClickSequencesLeaveTheirState) {
         click(s.x, s.y);
         break;
       case Step::Right:
-        QTest::mouseClick(form1->pic, Qt::RightButton, {}, QPoint(s.x, s.y));
+        QTest::mouseClick(form1->marking().pic, Qt::RightButton, {}, QPoint(s.x, s.y));
         break;
       case Step::Etalon:
-        QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+        QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
         break;
       case Step::Restart:
-        QTest::mouseClick(form1->comrestart, Qt::LeftButton);
+        QTest::mouseClick(form1->marking().comrestart, Qt::LeftButton);
         break;
       }
     }
@@ -107,7 +107,7 @@ TEST_F(MarkingTest, ClickSequencesLeaveTheirState) {
     EXPECT_EQ(QPoint(st.etalx[1], st.etaly[1]), c.etal1);
     for (int k = 2; k < analysis::kCalibrationSlots; ++k)
       EXPECT_EQ(st.etalx[k] | st.etaly[k], 0);
-    EXPECT_EQ(form1->cometalon->down(), c.etalonDown);
+    EXPECT_EQ(form1->marking().cometalon->down(), c.etalonDown);
     EXPECT_EQ(rows(), c.rows);
     EXPECT_EQ(filledRows(), static_cast<int>(c.rows.size()));
     EXPECT_TRUE(dialogs.shown.empty());
@@ -132,7 +132,7 @@ TEST_F(MarkingTest, TheListStopsAt199PointsButEveryClickDrawsItsRing) {
   EXPECT_FALSE(marksAt(620, 400).empty());
 
   // "Recommencer" paints out the list's marks only: the 200th ring stays.
-  QTest::mouseClick(form1->comrestart, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().comrestart, Qt::LeftButton);
   const std::vector<Pixel> left = marks();
   ASSERT_FALSE(left.empty());
   for (const Pixel &p : left) {
@@ -144,17 +144,17 @@ TEST_F(MarkingTest, TheListStopsAt199PointsButEveryClickDrawsItsRing) {
 }
 
 TEST_F(MarkingTest, CreationStepsHideTheMarkersAndGiveAWhiteTransparentLayer) {
-  form1->cercle->show();
-  form1->rectangle->show();
+  form1->marking().cercle->show();
+  form1->marking().rectangle->show();
   layer().fill(Qt::black);
   form1->hideMarkers();
   form1->prepareLayer();
-  EXPECT_TRUE(form1->cercle->isHidden());
-  EXPECT_TRUE(form1->rectangle->isHidden());
+  EXPECT_TRUE(form1->marking().cercle->isHidden());
+  EXPECT_TRUE(form1->marking().rectangle->isHidden());
   EXPECT_EQ(layer().size(), QSize(640, 480));
   EXPECT_TRUE(marks().empty());
-  EXPECT_EQ(form1->pic->canvas().pen().color, QColor(Qt::black));
-  EXPECT_EQ(form1->pic->canvas().brush().color, QColor(Qt::white));
+  EXPECT_EQ(form1->marking().pic->canvas().pen().color, QColor(Qt::black));
+  EXPECT_EQ(form1->marking().pic->canvas().brush().color, QColor(Qt::white));
 }
 
 TEST_F(MarkingTest, MarksAreRingsInTheirBoxAndPaintingOutLeavesTheLayerWhite) {
@@ -172,7 +172,7 @@ TEST_F(MarkingTest, MarksAreRingsInTheirBoxAndPaintingOutLeavesTheLayerWhite) {
     TearDown();
     SetUp();
     for (const Step &s : c.steps)
-      s.kind == Step::Etalon ? QTest::mouseClick(form1->cometalon, Qt::LeftButton)
+      s.kind == Step::Etalon ? QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton)
                              : click(s.x, s.y);
     for (const Step &s : c.steps) {
       if (s.kind != Step::Left) continue;
@@ -189,19 +189,19 @@ TEST_F(MarkingTest, MarksAreRingsInTheirBoxAndPaintingOutLeavesTheLayerWhite) {
     // The centre of a ring keeps the white ground.
     EXPECT_EQ(layer().pixel(100, 50) & 0xFFFFFF, 0xFFFFFFu);
 
-    QTest::mouseClick(form1->comrestart, Qt::LeftButton);
+    QTest::mouseClick(form1->marking().comrestart, Qt::LeftButton);
     EXPECT_TRUE(marks().empty());
   }
 }
 
 TEST_F(MarkingTest, ANewCalibrationSeriesPaintsOutThePreviousPair) {
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(100, 50);
   click(300, 200);
   click(5, 5); // releases
-  EXPECT_FALSE(form1->cometalon->down());
+  EXPECT_FALSE(form1->marking().cometalon->down());
   EXPECT_EQ(marks().size(), marksAt(100, 50).size() + marksAt(300, 200).size());
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(400, 300);
   EXPECT_TRUE(marksAt(100, 50).empty());
   EXPECT_TRUE(marksAt(300, 200).empty());
@@ -257,9 +257,9 @@ TEST_F(MarkingTest, RecommencerKeepsTheKinematicValuesItDoesNotOwn) {
 TEST_F(MarkingTest, TheFrameShowsThroughWhiteAndNotUnderAMark) {
   QImage frame(640, 480, QImage::Format_RGB32);
   frame.fill(QColor(0, 160, 0));
-  form1->Image1->setPicture(frame);
+  form1->film().Image1->setPicture(frame);
   click(100, 50);
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(300, 200);
 
   const QImage shown = form1->Panel1->grab().toImage();
@@ -283,15 +283,15 @@ TEST_F(MarkingTest, TheFrameShowsThroughWhiteAndNotUnderAMark) {
 TEST_F(MarkingTest, RecommencerEmptiesTheGridAndHidesItsMarkers) {
   clickAll({{100, 50}, {200, 80}, {300, 120}});
   select(2);
-  ASSERT_FALSE(form1->cercle->isHidden());
+  ASSERT_FALSE(form1->marking().cercle->isHidden());
   form2->grillpt->setRows(590); // fewer rows than at the start
-  QTest::mouseClick(form1->comrestart, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().comrestart, Qt::LeftButton);
   EXPECT_EQ(filledRows(), 0);
   EXPECT_EQ(form2->grillpt->rowCount(), 600);
   EXPECT_EQ(form2->grillpt->cell(1, 0), "x (pix)");
   EXPECT_EQ(form2->grillpt->row(), 2);
-  EXPECT_TRUE(form1->cercle->isHidden());
-  EXPECT_TRUE(form1->rectangle->isHidden());
+  EXPECT_TRUE(form1->marking().cercle->isHidden());
+  EXPECT_TRUE(form1->marking().rectangle->isHidden());
   EXPECT_EQ(form2->selx, 200);
   EXPECT_TRUE(dialogs.shown.empty()); // emptying the current row runs no selection
   click(7, 8);

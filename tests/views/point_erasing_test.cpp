@@ -1,31 +1,9 @@
-// The point-erasing window: listing, selection, deletion, and how it shows and hides.
-#include "marking_fixture.h"
+// The point-erasing window: listing, selection and deletion.
+#include "point_erasing_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QWindow>
 #include <limits>
-
-namespace {
-
-const QString kConfirm = QString::fromUtf8("Voulez-vous vraiment supprimer le point sélectionné?");
-
-} // namespace
-
-class PointErasingTest : public MarkingTest {
-protected:
-  void erase(forms::MsgResult answer = forms::MsgResult::OK) {
-    dialogs.boxAnswers.push_back(answer);
-    QTest::mouseClick(form2->Button2, Qt::LeftButton);
-  }
-  int confirmations() {
-    int n = 0;
-    for (const ShownBox &b : dialogs.shown)
-      if (b.kind == "message" && b.text == kConfirm) ++n;
-    return n;
-  }
-  bool markersShown() { return !form1->cercle->isHidden() && !form1->rectangle->isHidden(); }
-};
 
 TEST_F(PointErasingTest, ListsEachStoredPointWithItsSlotName) {
   EXPECT_TRUE(form2->grillpt->cell(1, 0).isEmpty());
@@ -49,15 +27,15 @@ TEST_F(PointErasingTest, SelectionShowsTheValueAndFramesThePoint) {
   EXPECT_EQ(form2->selx, 200);
   EXPECT_EQ(form2->sely, 80);
   ASSERT_TRUE(markersShown());
-  EXPECT_EQ(form1->cercle->geometry(), QRect(199, 79, 4, 4));
-  EXPECT_EQ(form1->rectangle->geometry(), QRect(196, 76, 10, 10));
+  EXPECT_EQ(form1->marking().cercle->geometry(), QRect(199, 79, 4, 4));
+  EXPECT_EQ(form1->marking().rectangle->geometry(), QRect(196, 76, 10, 10));
   // In Panel1 the square covers the mark's pixels, layer pixel (X, Y) being at (X + 1, Y + 1).
   for (const Pixel &p : marksAt(200, 80))
-    EXPECT_TRUE(form1->cercle->geometry().contains(p.at + QPoint(1, 1))) << p.at.x();
+    EXPECT_TRUE(form1->marking().cercle->geometry().contains(p.at + QPoint(1, 1))) << p.at.x();
 
   select(1, 1);
   EXPECT_EQ(form2->Label1->text(), "100");
-  EXPECT_EQ(form1->cercle->pos(), QPoint(99, 49));
+  EXPECT_EQ(form1->marking().cercle->pos(), QPoint(99, 49));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -85,7 +63,7 @@ TEST_F(PointErasingTest, CellsThatAreNotWholeNumbersRaiseTheConversionError) {
     EXPECT_EQ(form2->Label1->text(), c.x);
     EXPECT_EQ(form2->selx, c.selx);
     EXPECT_EQ(form2->sely, 50);
-    EXPECT_EQ(form1->cercle->pos(), QPoint(99, 49));
+    EXPECT_EQ(form1->marking().cercle->pos(), QPoint(99, 49));
     ++row;
   }
 }
@@ -108,8 +86,8 @@ TEST_F(PointErasingTest, DeletingTheMiddleOfThreePoints) {
   EXPECT_EQ(rows(), (std::vector<QString>{"pt0 100 50", "pt2 300 120"}));
   EXPECT_EQ(form2->grillpt->rowCount(), 599);
   EXPECT_EQ(form2->grillpt->row(), 2);
-  EXPECT_TRUE(form1->cercle->isHidden());
-  EXPECT_TRUE(form1->rectangle->isHidden());
+  EXPECT_TRUE(form1->marking().cercle->isHidden());
+  EXPECT_TRUE(form1->marking().rectangle->isHidden());
   EXPECT_EQ(form2->selx, 200);
   EXPECT_EQ(form2->sely, 80);
   EXPECT_TRUE(marksAt(200, 80).empty());
@@ -167,7 +145,7 @@ TEST_F(PointErasingTest, OfTwoPointsWithinTwoPixelsOnlyTheChosenOneGoes) {
 
 TEST_F(PointErasingTest, MarksNearADeletedPointAreDrawnAgain) {
   clickAll({{100, 50}, {101, 52}, {104, 50}, {200, 200}});
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(98, 47); // a calibration point near them too
   select(2);
   erase();
@@ -229,99 +207,11 @@ TEST_F(PointErasingTest, ARowThatListsNoPointDeletesNothing) {
   }
 }
 
-TEST_F(PointErasingTest, EffacagePointsShowsAndHidesTheWindow) {
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  EXPECT_TRUE(form1->comefface->down());
-  EXPECT_TRUE(form2->isVisible());
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  EXPECT_FALSE(form1->comefface->down());
-  EXPECT_FALSE(form2->isVisible());
-}
-
-TEST_F(PointErasingTest, TheTwoSpeedButtonsReleaseEachOtherWithoutItsHandler) {
-  ASSERT_EQ(form1->comefface->groupIndex(), form1->cometalon->groupIndex());
-  // "Etalonnage" pressed while "Effaçage points" is down: the window stays shown.
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
-  EXPECT_TRUE(form1->cometalon->down());
-  EXPECT_FALSE(form1->comefface->down());
-  EXPECT_TRUE(form2->isVisible());
-  click(10, 20);
-  EXPECT_EQ(form1->st.netal, 1);
-
-  // "Effaçage points" pressed while "Etalonnage" is down: the next click marks a point.
-  QTest::mouseClick(form1->comefface, Qt::LeftButton);
-  EXPECT_TRUE(form1->comefface->down());
-  EXPECT_FALSE(form1->cometalon->down());
-  click(30, 40);
-  EXPECT_EQ(list(), (std::vector<QPoint>{{30, 40}}));
-  EXPECT_EQ(form1->st.netal, 1); // the series waits where it stopped
-}
-
-TEST_F(PointErasingTest, FermerCetteFenetreVersusTheCloseBox) {
-  struct Case {
-    const char *name;
-    bool closeBox;
-    bool effaceDown;
-    bool markers;
-  };
-  const Case cases[] = {
-      {"Fermer cette fenêtre", false, false, true},
-      {"close box", true, true, false},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    clickAll({{100, 50}});
-    QTest::mouseClick(form1->comefface, Qt::LeftButton);
-    ASSERT_TRUE(form2->isVisible());
-    select(1);
-    ASSERT_TRUE(markersShown());
-    if (c.closeBox)
-      form2->close();
-    else
-      QTest::mouseClick(form2->Button1, Qt::LeftButton);
-    EXPECT_FALSE(form2->isVisible());
-    EXPECT_EQ(form1->comefface->down(), c.effaceDown);
-    EXPECT_EQ(markersShown(), c.markers);
-    EXPECT_EQ(list(), (std::vector<QPoint>{{100, 50}}));
-
-    // Two clicks after the close box, one after "Fermer cette fenêtre", show it again.
-    QTest::mouseClick(form1->comefface, Qt::LeftButton);
-    if (c.closeBox) {
-      EXPECT_FALSE(form2->isVisible());
-      QTest::mouseClick(form1->comefface, Qt::LeftButton);
-    }
-    EXPECT_TRUE(form2->isVisible());
-  }
-}
-
-TEST_F(PointErasingTest, APressOnAVisibleMarkerGoesToTheMarker) {
-  clickAll({{100, 50}});
-  select(1);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
-  QWindow *window = form1->windowHandle();
-  ASSERT_NE(window, nullptr);
-  auto atLayer = [this](int x, int y) { return form1->pic->mapTo(form1.get(), QPoint(x, y)); };
-
-  QTest::mouseClick(window, Qt::LeftButton, {}, atLayer(100, 50)); // on the square
-  QTest::mouseClick(window, Qt::LeftButton, {}, atLayer(96, 46));  // on the frame's corner
-  EXPECT_EQ(form1->st.nbpt, 1);
-  EXPECT_EQ(filledRows(), 1);
-
-  QTest::mouseClick(window, Qt::LeftButton, {}, atLayer(300, 200)); // beside them
-  EXPECT_EQ(list(), (std::vector<QPoint>{{100, 50}, {300, 200}}));
-  form1->hideMarkers();
-  QTest::mouseClick(window, Qt::LeftButton, {}, atLayer(100, 50));
-  EXPECT_EQ(form1->st.nbpt, 3);
-}
-
 TEST_F(PointErasingTest, ACalibrationClickAfterADeletionDrawsARedRing) {
   clickAll({{100, 50}, {200, 80}});
   select(1);
   erase();
-  QTest::mouseClick(form1->cometalon, Qt::LeftButton);
+  QTest::mouseClick(form1->marking().cometalon, Qt::LeftButton);
   click(300, 300);
   const std::vector<Pixel> ring = marksAt(300, 300);
   ASSERT_FALSE(ring.empty());
@@ -414,10 +304,10 @@ TEST_F(PointErasingTest, APointListedAtTheEdgeOfTheIntRangeIsFramedAndDeleted) {
   select(1);
   ASSERT_TRUE(markersShown());
   // Far to the right and far above, on the side where the point lies.
-  EXPECT_GT(form1->cercle->x(), 1 << 20);
-  EXPECT_LT(form1->cercle->y(), -(1 << 20));
-  EXPECT_GT(form1->rectangle->x(), 1 << 20);
-  EXPECT_LT(form1->rectangle->y(), -(1 << 20));
+  EXPECT_GT(form1->marking().cercle->x(), 1 << 20);
+  EXPECT_LT(form1->marking().cercle->y(), -(1 << 20));
+  EXPECT_GT(form1->marking().rectangle->x(), 1 << 20);
+  EXPECT_LT(form1->marking().rectangle->y(), -(1 << 20));
   erase();
   EXPECT_EQ(confirmations(), 1);
   EXPECT_TRUE(list().empty());

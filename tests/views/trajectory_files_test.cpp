@@ -26,11 +26,11 @@ protected:
   }
   void save(const QString &file) {
     dialogs.fileAnswers.push_back(file);
-    form1->Button7->click();
+    form1->files().Button7->click();
   }
   void open(const QString &file) {
     dialogs.fileAnswers.push_back(file);
-    form1->Button8->click();
+    form1->files().Button8->click();
   }
   static bool isWhite(const QImage &img) {
     for (int y = 0; y < img.height(); ++y)
@@ -45,7 +45,7 @@ protected:
 TEST_F(TrajectoryFilesTest, SavingAtStartWritesTheFreshFile) {
   save(path("debut.trj"));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, "save");
+  EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Save);
   EXPECT_EQ(dialogs.shown[0].file.filter, "Fichiers TRJ (*.trj)|*.trj");
   EXPECT_EQ(dialogs.shown[0].file.defaultExt, "trj");
   const QByteArray file = bytes(path("debut.trj"));
@@ -54,8 +54,8 @@ TEST_F(TrajectoryFilesTest, SavingAtStartWritesTheFreshFile) {
 }
 
 TEST_F(TrajectoryFilesTest, ASavedTrajectoryReopensWithItsPointsAndCalibration) {
-  form1->tautxt->setText("33");
-  form1->longetalontxt->setText("10");
+  form1->trajectory().tautxt->setText("33");
+  form1->trajectory().longetalontxt->setText("10");
   form1->st.distetal = 129.2826385498046875f;
   const float pts[3][2] = {{100, 200}, {150, 210}, {200, 230}};
   for (int i = 0; i < 3; ++i) {
@@ -73,8 +73,8 @@ TEST_F(TrajectoryFilesTest, ASavedTrajectoryReopensWithItsPointsAndCalibration) 
     open(path("chute.trj"));
   }
 
-  EXPECT_EQ(form1->tautxt->text(), "33");
-  EXPECT_EQ(form1->longetalontxt->text(), "10");
+  EXPECT_EQ(form1->trajectory().tautxt->text(), "33");
+  EXPECT_EQ(form1->trajectory().longetalontxt->text(), "10");
   EXPECT_EQ(form1->st.distetal, 129.2826385498046875f);
   EXPECT_TRUE(form1->st.etalcharge);
   EXPECT_EQ(form1->st.nbpt, 3);
@@ -86,8 +86,8 @@ TEST_F(TrajectoryFilesTest, ASavedTrajectoryReopensWithItsPointsAndCalibration) 
   }
   EXPECT_TRUE(form2->grillpt->cell(1, 4).isEmpty());
   // The marks are drawn on both pictures.
-  EXPECT_EQ(form1->pic->picture().pixel(100, 198) & 0xFFFFFF, 0u);
-  EXPECT_EQ(form1->pic2->picture().pixel(100, 198) & 0xFFFFFF, 0u);
+  EXPECT_EQ(form1->marking().pic->picture().pixel(100, 198) & 0xFFFFFF, 0u);
+  EXPECT_EQ(form1->trajectory().pic2->picture().pixel(100, 198) & 0xFFFFFF, 0u);
 }
 
 TEST_F(TrajectoryFilesTest, ADamagedFileChangesNothing) {
@@ -106,7 +106,7 @@ TEST_F(TrajectoryFilesTest, ADamagedFileChangesNothing) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     write(path(c.name), c.content);
-    form1->tautxt->setText("25");
+    form1->trajectory().tautxt->setText("25");
     form1->st.distetal = 12;
     form1->st.etalcharge = false;
     form1->st.ptx[0] = 7;
@@ -115,14 +115,14 @@ TEST_F(TrajectoryFilesTest, ADamagedFileChangesNothing) {
     dialogs.clear();
     open(path(c.name));
     ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].kind, "error");
+    EXPECT_EQ(dialogs.shown[1].kind, ShownKind::Error);
     EXPECT_EQ(dialogs.shown[1].text, c.message);
-    EXPECT_EQ(form1->tautxt->text(), "25");
+    EXPECT_EQ(form1->trajectory().tautxt->text(), "25");
     EXPECT_EQ(form1->st.distetal, 12);
     EXPECT_FALSE(form1->st.etalcharge);
     EXPECT_EQ(form1->st.ptx[0], 7);
     EXPECT_EQ(form1->st.nbpt, 1);
-    EXPECT_TRUE(isWhite(form1->pic->picture()));
+    EXPECT_TRUE(isWhite(form1->marking().pic->picture()));
   }
 }
 
@@ -135,10 +135,10 @@ TEST_F(TrajectoryFilesTest, AMissingFileGivesFileNotFound) {
 TEST_F(TrajectoryFilesTest, CancellingTheOpenDialogStillDrawsTheList) {
   form1->st.ptx[0] = 50;
   form1->st.pty[0] = 60;
-  form1->Button8->click();
-  EXPECT_EQ(form1->pic->picture().pixel(50, 58) & 0xFFFFFF, 0u);
-  EXPECT_EQ(form1->pic2->picture().pixel(50, 58) & 0xFFFFFF, 0u);
-  form1->Button7->click(); // cancelled save
+  form1->files().Button8->click();
+  EXPECT_EQ(form1->marking().pic->picture().pixel(50, 58) & 0xFFFFFF, 0u);
+  EXPECT_EQ(form1->trajectory().pic2->picture().pixel(50, 58) & 0xFFFFFF, 0u);
+  form1->files().Button7->click(); // cancelled save
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -147,7 +147,7 @@ TEST_F(TrajectoryFilesTest, ASaveThatFailsKeepsTheOldFile) {
   write(file, "ancien");
   save(dir.filePath("absent/garde.trj"));
   ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[1].kind, "error");
+  EXPECT_EQ(dialogs.shown[1].kind, ShownKind::Error);
   EXPECT_EQ(bytes(file), "ancien");
 }
 
@@ -157,7 +157,7 @@ TEST_F(TrajectoryFilesTest, FarOffPointsReadFromAFileAreDrawnClipped) {
   EXPECT_EQ(form1->st.ptx[1], 2e9f);
   form1->PageControl1->setCurrentWidget(form1->TabSheet2);
   form1->onpic2down(Qt::RightButton, 0, 0);
-  const QImage &shown = form1->pic2->picture();
+  const QImage &shown = form1->trajectory().pic2->picture();
   EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 128, 0));
   EXPECT_EQ(shown.size(), QSize(640, 480));
 }
@@ -169,15 +169,16 @@ TEST_F(TrajectoryFilesTest, ReadMarksHaveTheirCornersRoundedFromTheExactSums) {
   write(path("bords.trj"), "40\r\n1\r\n 0\r\n126.5000077\t100\r\n40\t126.5000077\r\n12.5\t7.5\r\n");
   open(path("bords.trj"));
 
-  QImage expected(form1->pic->picture().size(), form1->pic->picture().format());
+  QImage expected(form1->marking().pic->picture().size(), form1->marking().pic->picture().format());
   expected.fill(Qt::white);
   forms::Canvas reference(expected, {});
   reference.setBrushStyle(forms::BrushStyle::Clear);
   const int boxes[][4] = {{125, 98, 129, 102}, {38, 125, 42, 129}, {10, 6, 14, 10}};
   for (const auto &b : boxes)
     reference.ellipse(b[0], b[1], b[2], b[3]);
-  EXPECT_EQ(form1->pic->picture(), expected);
-  EXPECT_EQ(form1->pic2->picture().copy(0, 0, 200, 200), expected.copy(0, 0, 200, 200));
+  EXPECT_EQ(form1->marking().pic->picture(), expected);
+  EXPECT_EQ(form1->trajectory().pic2->picture().copy(0, 0, 200, 200),
+            expected.copy(0, 0, 200, 200));
 }
 
 TEST_F(TrajectoryFilesTest, FarOffPointsReadAreListedAtTheEdgeOfTheIntRange) {

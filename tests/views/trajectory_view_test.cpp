@@ -19,16 +19,16 @@ protected:
     AnalysisWindowTest::SetUp();
     QImage layer(640, 480, QImage::Format_RGB32);
     layer.fill(Qt::white);
-    form1->pic->setPicture(layer);
+    form1->marking().pic->setPicture(layer);
   }
 
   void showTab() {
     form1->PageControl1->setCurrentIndex(0);
     form1->PageControl1->setCurrentIndex(1);
   }
-  QRgb pic2At(int x, int y) const { return form1->pic2->picture().pixel(x, y); }
+  QRgb pic2At(int x, int y) const { return form1->trajectory().pic2->picture().pixel(x, y); }
   int pixelsOf(QRgb colour) const {
-    const QImage &p = form1->pic2->picture();
+    const QImage &p = form1->trajectory().pic2->picture();
     int n = 0;
     for (int y = 0; y < p.height(); ++y)
       for (int x = 0; x < p.width(); ++x)
@@ -45,24 +45,24 @@ protected:
 };
 
 TEST_F(TrajectoryViewTest, ShowingTheTabCopiesTheLayerWithFreshDrawingTools) {
-  form1->pic->picture().setPixel(10, 20, qRgb(0, 0, 0));
-  form1->pic->picture().setPixel(639, 479, qRgb(255, 0, 0));
+  form1->marking().pic->picture().setPixel(10, 20, qRgb(0, 0, 0));
+  form1->marking().pic->picture().setPixel(639, 479, qRgb(255, 0, 0));
   showTab();
 
-  const QImage &shown = form1->pic2->picture();
+  const QImage &shown = form1->trajectory().pic2->picture();
   ASSERT_EQ(shown.size(), QSize(640, 480));
   EXPECT_EQ(shown.pixel(10, 20), qRgb(0, 0, 0));
   EXPECT_EQ(shown.pixel(639, 479), qRgb(255, 0, 0));
-  EXPECT_EQ(form1->pic2->size(), QSize(638, 478));
+  EXPECT_EQ(form1->trajectory().pic2->size(), QSize(638, 478));
 
   // Drawing on the copy leaves the layer alone; the next show replaces the drawing.
   setPoints({{100, 100}, {200, 100}});
   rightPress();
   EXPECT_EQ(pic2At(150, 100), kGreen);
-  EXPECT_EQ(form1->pic->picture().pixel(150, 100), kWhite);
+  EXPECT_EQ(form1->marking().pic->picture().pixel(150, 100), kWhite);
   showTab();
   EXPECT_EQ(pic2At(150, 100), kWhite);
-  forms::Canvas &canvas = form1->pic2->canvas();
+  forms::Canvas &canvas = form1->trajectory().pic2->canvas();
   EXPECT_EQ(canvas.pen().color, QColor(Qt::black));
   EXPECT_EQ(canvas.pen().style, forms::PenStyle::Solid);
   EXPECT_EQ(canvas.brush().color, QColor(Qt::white));
@@ -156,7 +156,7 @@ TEST_F(TrajectoryViewTest, RightPressTakesTheCalibrationDistanceAndSaysSo) {
     rightPress();
     EXPECT_EQ(form1->st.distetal, c.distance) << c.first.x() << "," << c.first.y();
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, "message");
+    EXPECT_EQ(dialogs.shown[0].kind, ShownKind::Message);
     EXPECT_EQ(dialogs.shown[0].text, c.text);
     EXPECT_EQ(dialogs.shown[0].caption, c.caption);
     EXPECT_EQ(dialogs.shown[0].icon, forms::MsgIcon::Information);
@@ -185,11 +185,11 @@ TEST_F(TrajectoryViewTest, LeftPressWithOriginDownPlacesTheOriginAndTheLines) {
   form1->onpic2down(Qt::LeftButton, 100, 50);
   EXPECT_EQ(form1->st.origx, 0);
   EXPECT_EQ(form1->st.origy, 0);
-  EXPECT_EQ(form1->axex->pos(), form1->pic2->pos());
-  EXPECT_EQ(form1->axey->pos(), form1->pic2->pos());
+  EXPECT_EQ(form1->trajectory().axex->pos(), form1->trajectory().pic2->pos());
+  EXPECT_EQ(form1->trajectory().axey->pos(), form1->trajectory().pic2->pos());
 
-  form1->comorigine->click();
-  ASSERT_TRUE(form1->comorigine->down());
+  form1->trajectory().comorigine->click();
+  ASSERT_TRUE(form1->trajectory().comorigine->down());
   const struct {
     Qt::MouseButtons shift;
     int x, y;
@@ -208,24 +208,26 @@ TEST_F(TrajectoryViewTest, LeftPressWithOriginDownPlacesTheOriginAndTheLines) {
     EXPECT_EQ(form1->st.origx, origin.x()) << p.x;
     EXPECT_EQ(form1->st.origy, origin.y()) << p.y;
     // Lines in ScrollBox1's frame cross over pixel (X, Y) of pic2.
-    EXPECT_EQ(form1->axex->pos(), form1->pic2->pos() + QPoint(0, origin.y()));
-    EXPECT_EQ(form1->axey->pos(), form1->pic2->pos() + QPoint(origin.x(), 0));
-    EXPECT_TRUE(form1->comorigine->down());
+    EXPECT_EQ(form1->trajectory().axex->pos(),
+              form1->trajectory().pic2->pos() + QPoint(0, origin.y()));
+    EXPECT_EQ(form1->trajectory().axey->pos(),
+              form1->trajectory().pic2->pos() + QPoint(origin.x(), 0));
+    EXPECT_TRUE(form1->trajectory().comorigine->down());
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(TrajectoryViewTest, APressOnThePictureReachesTheHandler) {
   setCalibration({10, 20}, {40, 60});
-  form1->comorigine->click();
-  QTest::mouseClick(form1->pic2, Qt::LeftButton, {}, QPoint(120, 80));
+  form1->trajectory().comorigine->click();
+  QTest::mouseClick(form1->trajectory().pic2, Qt::LeftButton, {}, QPoint(120, 80));
   EXPECT_EQ(form1->st.origx, 120);
   EXPECT_EQ(form1->st.origy, 80);
-  EXPECT_EQ(form1->axex->mapTo(form1->ScrollBox1, QPoint(0, 0)).y(),
-            form1->pic2->mapTo(form1->ScrollBox1, QPoint(120, 80)).y());
-  EXPECT_EQ(form1->axey->mapTo(form1->ScrollBox1, QPoint(0, 0)).x(),
-            form1->pic2->mapTo(form1->ScrollBox1, QPoint(120, 80)).x());
-  QTest::mouseClick(form1->pic2, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(form1->trajectory().axex->mapTo(form1->trajectory().ScrollBox1, QPoint(0, 0)).y(),
+            form1->trajectory().pic2->mapTo(form1->trajectory().ScrollBox1, QPoint(120, 80)).y());
+  EXPECT_EQ(form1->trajectory().axey->mapTo(form1->trajectory().ScrollBox1, QPoint(0, 0)).x(),
+            form1->trajectory().pic2->mapTo(form1->trajectory().ScrollBox1, QPoint(120, 80)).x());
+  QTest::mouseClick(form1->trajectory().pic2, Qt::RightButton, {}, QPoint(10, 10));
   EXPECT_EQ(form1->st.distetal, 50.0f);
   EXPECT_EQ(form1->st.origx, 120); // the right button does not move the origin
 }
@@ -234,7 +236,7 @@ TEST_F(TrajectoryViewTest, RightPressWithTheLeftHeldRunsBothSteps) {
   setCalibration({10, 20}, {40, 60});
   setPoints({{100, 100}, {200, 100}});
   showTab();
-  form1->comorigine->click();
+  form1->trajectory().comorigine->click();
   form1->onpic2down(Qt::RightButton | Qt::LeftButton, 30, 40);
   EXPECT_EQ(form1->st.distetal, 50.0f);
   EXPECT_EQ(pic2At(150, 100), kGreen);
@@ -244,42 +246,47 @@ TEST_F(TrajectoryViewTest, RightPressWithTheLeftHeldRunsBothSteps) {
 }
 
 TEST_F(TrajectoryViewTest, SignButtonsSwapTheirPair) {
-  using Button = forms::SpeedButton *TForm1::*;
+  using Button = forms::SpeedButton *views::TrajectoryView::*;
   const struct {
     std::vector<Button> clicks;
     const char *xgauche, *xdroit, *yhaut, *ybas;
   } cases[] = {
       {{}, "-", "+", "-", "+"},
-      {{&TForm1::xdroit}, "+", "-", "-", "+"},
-      {{&TForm1::xgauche}, "+", "-", "-", "+"},
-      {{&TForm1::xdroit, &TForm1::xgauche}, "-", "+", "-", "+"},
-      {{&TForm1::ybas}, "-", "+", "+", "-"},
-      {{&TForm1::yhaut}, "-", "+", "+", "-"},
-      {{&TForm1::yhaut, &TForm1::yhaut}, "-", "+", "-", "+"},
-      {{&TForm1::xgauche, &TForm1::ybas, &TForm1::xgauche}, "-", "+", "+", "-"},
+      {{&views::TrajectoryView::xdroit}, "+", "-", "-", "+"},
+      {{&views::TrajectoryView::xgauche}, "+", "-", "-", "+"},
+      {{&views::TrajectoryView::xdroit, &views::TrajectoryView::xgauche}, "-", "+", "-", "+"},
+      {{&views::TrajectoryView::ybas}, "-", "+", "+", "-"},
+      {{&views::TrajectoryView::yhaut}, "-", "+", "+", "-"},
+      {{&views::TrajectoryView::yhaut, &views::TrajectoryView::yhaut}, "-", "+", "-", "+"},
+      {{&views::TrajectoryView::xgauche, &views::TrajectoryView::ybas,
+        &views::TrajectoryView::xgauche},
+       "-",
+       "+",
+       "+",
+       "-"},
   };
   for (const auto &c : cases) {
     restart();
     for (Button b : c.clicks)
-      (form1.get()->*b)->click();
-    EXPECT_EQ(form1->xgauche->caption(), c.xgauche) << c.clicks.size();
-    EXPECT_EQ(form1->xdroit->caption(), c.xdroit) << c.clicks.size();
-    EXPECT_EQ(form1->yhaut->caption(), c.yhaut) << c.clicks.size();
-    EXPECT_EQ(form1->ybas->caption(), c.ybas) << c.clicks.size();
+      (form1->trajectory().*b)->click();
+    EXPECT_EQ(form1->trajectory().xgauche->caption(), c.xgauche) << c.clicks.size();
+    EXPECT_EQ(form1->trajectory().xdroit->caption(), c.xdroit) << c.clicks.size();
+    EXPECT_EQ(form1->trajectory().yhaut->caption(), c.yhaut) << c.clicks.size();
+    EXPECT_EQ(form1->trajectory().ybas->caption(), c.ybas) << c.clicks.size();
   }
 }
 
 TEST_F(TrajectoryViewTest, ActivationPutsTheLinesBackAndKeepsTheOrigin) {
-  form1->comorigine->click();
+  form1->trajectory().comorigine->click();
   form1->onpic2down(Qt::LeftButton, 200, 150);
-  ASSERT_NE(form1->axex->pos(), form1->pic2->pos());
+  ASSERT_NE(form1->trajectory().axex->pos(), form1->trajectory().pic2->pos());
 
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(form1.get(), &activate);
-  EXPECT_EQ(form1->axex->pos(), form1->pic2->pos());
-  EXPECT_EQ(form1->axey->pos(), form1->pic2->pos());
-  EXPECT_EQ(form1->axex->size(), QSize(640, 1));
-  EXPECT_EQ(form1->axey->size(), QSize(1, 480));
+  EXPECT_EQ(form1->trajectory().axex->pos(), form1->trajectory().pic2->pos());
+  EXPECT_EQ(form1->trajectory().axey->pos(), form1->trajectory().pic2->pos());
+  EXPECT_EQ(form1->trajectory().axex->size(), QSize(640, 1));
+  EXPECT_EQ(form1->trajectory().axey->size(), QSize(1, 480));
   EXPECT_EQ(form1->st.origx, 200);
   EXPECT_EQ(form1->st.origy, 150);
 }

@@ -1,8 +1,13 @@
 #pragma once
 // The dialog seam: every modal dialog and message box the program shows goes through it,
 // so that tests can script the answers and read what was shown.
+#include <QPageLayout>
+#include <QRect>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QPainter;
 
 namespace forms {
 
@@ -18,14 +23,29 @@ struct FileDialogOptions {
   QString initialDir;
 };
 
+// A print job on the printer chosen in the print dialog, with its orientation and page. The job
+// begins when its painter is first asked for; end() sends it. A job that goes without end(),
+// or is aborted, prints nothing.
+class PrintJob {
+public:
+  virtual ~PrintJob() = default;
+  virtual QPageLayout::Orientation orientation() const = 0;
+  // The printable area in device pixels, from (0, 0): its width and height are the page's.
+  virtual QRect pageRect() const = 0;
+  // Raises rtl::Exception when the job cannot begin.
+  virtual QPainter &painter() = 0;
+  virtual void end() = 0;
+  virtual void abort() = 0;
+};
+
 class Dialogs {
 public:
   virtual ~Dialogs() = default;
   virtual std::optional<QString> openFile(const FileDialogOptions &options) = 0;
   virtual std::optional<QString> saveFile(const FileDialogOptions &options) = 0;
   virtual std::optional<QString> openPicture(const FileDialogOptions &options) = 0;
-  // True when the user confirms printing.
-  virtual bool print() = 0;
+  // The print dialog: a job on the chosen printer when the user confirms, else null.
+  virtual std::unique_ptr<PrintJob> print() = 0;
   virtual MsgResult messageBox(const QString &text, const QString &caption, MsgIcon icon,
                                MsgButtons buttons) = 0;
   // The default error box: error icon, OK, the application's title as caption.

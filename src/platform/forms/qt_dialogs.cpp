@@ -1,5 +1,7 @@
 #include "platform/forms/qt_dialogs.h"
 
+#include "platform/forms/qt_print_job.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -34,10 +36,11 @@ std::optional<QString> QtDialogs::openPicture(const FileDialogOptions &options) 
   return runFileDialog(options, false);
 }
 
-bool QtDialogs::print() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, parent_);
-  return dialog.exec() == QDialog::Accepted;
+std::unique_ptr<PrintJob> QtDialogs::print() {
+  auto printer = std::make_unique<QPrinter>();
+  QPrintDialog dialog(printer.get(), parent_);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return std::make_unique<QtPrintJob>(std::move(printer));
 }
 
 MsgResult QtDialogs::messageBox(const QString &text, const QString &caption, MsgIcon icon,

@@ -14,7 +14,7 @@ public:
   std::optional<QString> openFile(const FileDialogOptions &options) override;
   std::optional<QString> saveFile(const FileDialogOptions &options) override;
   std::optional<QString> openPicture(const FileDialogOptions &options) override;
-  bool print() override;
+  std::unique_ptr<PrintJob> print() override;
   MsgResult messageBox(const QString &text, const QString &caption, MsgIcon icon,
                        MsgButtons buttons) override;
   void errorBox(const QString &text) override;
