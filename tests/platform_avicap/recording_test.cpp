@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +196,37 @@ TEST_F(Recording, TheWindowGoingMidwayCompletesTheFilm) {
   EXPECT_GE(read.length, 5u);
   expectFrameExact(read);
 }
+
+// Without fYield the message waits in a loop of its own; the window may go meanwhile.
+class WaitedRecording : public Recording, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WaitedRecording, TheWindowGoingDuringTheWaitCompletesTheFilm) {
+  prepare();
+  CAPTUREPARMS p = parms();
+  p.fYield = FALSE;
+  setParms(p);
+  const bool parentGoes = GetParam();
+  QTimer::singleShot(600, [this, parentGoes] {
+    if (parentGoes)
+      parent.reset();
+    else
+      DestroyWindow(window);
+  });
+  const HWND recording = window;
+  EXPECT_NE(SendMessageA(recording, WM_CAP_SEQUENCE, 0, 0), 0);
+  window = nullptr;
+  EXPECT_EQ(SendMessageA(recording, WM_CAP_STOP, 0, 0), 0);
+  pump(50); // the deferred deletion
+  const FilmReadBack read = readFilm(film);
+  ASSERT_TRUE(read.opened);
+  EXPECT_GE(read.length, 5u);
+  expectFrameExact(read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goes, WaitedRecording, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &goes) {
+                           return std::string(goes.param ? "parent" : "window");
+                         });
 
 TEST_F(Recording, ARefusedCaptureFileKeepsThePreviousOne) {
   prepare();

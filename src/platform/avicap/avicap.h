@@ -154,9 +154,10 @@ struct WAVEHDR {
 static_assert(sizeof(WAVEHDR) == 48);
 
 // Callbacks, registered with the WM_CAP_SET_CALLBACK_* messages (lParam: the function, 0
-// removes it). Outside a recording they run on the window thread; during a recording with
-// fYield set, the yield, capture-control, video-stream, status and error callbacks run on the
-// recording thread.
+// removes it). Outside a recording they run on the window thread. The callbacks of a recording
+// (status, error, yield, capture-control, video-stream) run on the recording thread, with or
+// without fYield; they must not wait for the window thread, which may be waiting for the
+// recording to end. An exception leaving a callback is swallowed.
 using CAPSTATUSCALLBACKA = LRESULT (*)(HWND window, int id, const char *text);
 using CAPERRORCALLBACKA = LRESULT (*)(HWND window, int id, const char *text);
 using CAPYIELDCALLBACK = LRESULT (*)(HWND window);
@@ -196,7 +197,8 @@ HWND capCreateCaptureWindowA(const char *title, DWORD style, int x, int y, int w
 BOOL capGetDriverDescriptionA(UINT index, char *name, int nameSize, char *version, int versionSize);
 
 // Sends a message to a capture window and returns when it has been handled. A handle naming no
-// capture window, or a message the class does not know, yields 0.
+// capture window, a message the class does not know, or a call from another thread than the
+// window's, yields 0. Value arguments are taken as they come (the caller keeps them to 16 bits).
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Places a capture window (coordinates in its parent), in the z-order after `insertAfter`
