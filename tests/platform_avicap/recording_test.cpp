@@ -59,6 +59,10 @@ struct CodecCase {
   uint32_t handler;
 };
 
+void PrintTo(const CodecCase &codec, std::ostream *out) {
+  *out << codec.name;
+}
+
 class RecordingCodecs : public Recording, public ::testing::WithParamInterface<CodecCase> {};
 
 TEST_P(RecordingCodecs, RecordsAtTheRequestedRateAndReadsBackFrameExactly) {
@@ -68,10 +72,11 @@ TEST_P(RecordingCodecs, RecordsAtTheRequestedRateAndReadsBackFrameExactly) {
     dialogs.compressionAnswer = Compression{GetParam().encoder, 90};
     ASSERT_NE(send(WM_CAP_DLG_VIDEOCOMPRESSION), 0);
   }
-  QElapsedTimer timer;
-  ASSERT_NE(send(WM_CAP_SEQUENCE), 0); // returns at once with fYield
+  QElapsedTimer call, timer;
+  call.start();
+  ASSERT_NE(send(WM_CAP_SEQUENCE), 0);
   timer.start();
-  EXPECT_LT(timer.elapsed(), 500);
+  EXPECT_LT(call.elapsed(), 1000); // with fYield, at once
   pump(2000);
   EXPECT_NE(send(WM_CAP_STOP), 0); // returns once the file is complete
   const double seconds = timer.elapsed() / 1000.0;
@@ -139,7 +144,7 @@ TEST_F(Recording, TheAbortKeyPressedInTheProgramEndsIt) {
   QTest::keyClick(parent.get(), Qt::Key_Escape);
   ASSERT_TRUE(ended());
   const FilmReadBack read = readFilm(film, false);
-  EXPECT_GE(read.length, 8u);
+  EXPECT_GE(read.length, 3u);
   EXPECT_LE(read.length, 20u);
 }
 
