@@ -338,6 +338,31 @@ TForm1 &window() {
   return *form;
 }
 
+// (a'') One frame of a film without an index (an interrupted recording), the program's way,
+// against a plain decode of the same frame in the same film with its index.
+void BM_UnindexedOneFrameCycle(benchmark::State &state) {
+  constexpr int Long = 2000;
+  static const std::pair<std::string, std::string> paths = [] {
+    const std::string indexed = (films().folder / "long.avi").string();
+    const std::string unindexed = (films().folder / "long_unindexed.avi").string();
+    support::writeTestFilm(indexed, support::FilmCodec::Mjpeg, 320, 240, Long, 1);
+    fs::copy_file(indexed, unindexed, fs::copy_options::overwrite_existing);
+    support::removeIndex(unindexed);
+    return std::make_pair(indexed, unindexed);
+  }();
+  long position = 0;
+  compare(
+      state,
+      [&] {
+        position = (position + 337) % Long;
+        return readWithAviFile(paths.second, position, [](const BITMAPINFOHEADER *dib) {
+          benchmark::DoNotOptimize(dib->biSizeImage);
+        });
+      },
+      [&] { plainOneFrame(paths.first, position); }, "mjpeg 320x240, 2000 frames, no index");
+}
+BENCHMARK(BM_UnindexedOneFrameCycle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // (a') One frame through the main window's reader, against a plain decode, per iteration.
 void BM_ImageRecup(benchmark::State &state) {
   const std::string &path = filmFor(int(state.range(0)));

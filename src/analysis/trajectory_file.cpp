@@ -10,25 +10,11 @@
 namespace analysis {
 namespace {
 
-constexpr char kEndOfText = 26;
 constexpr int kHeaderLines = 3;
+constexpr int kFileLines = kHeaderLines + kPointSlots;
+// Far above any line the format holds: a longer one is not a trajectory file.
+constexpr qsizetype kMaxLineBytes = 4096;
 constexpr qsizetype kMaxYChars = 10;
-
-QList<QByteArray> splitLines(QByteArray bytes) {
-  const qsizetype eot = bytes.indexOf(kEndOfText);
-  if (eot >= 0) bytes.truncate(eot);
-  QList<QByteArray> lines;
-  qsizetype start = 0;
-  while (start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0) end = bytes.size();
-    QByteArray line = bytes.mid(start, end - start);
-    if (end < bytes.size() && line.endsWith('\r')) line.chop(1);
-    lines.append(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 float coordinate(const QString &text) {
   return text.isEmpty() ? 0.0f : rtl::ToSingle(rtl::StrToFloat(text));
@@ -51,7 +37,10 @@ QByteArray formatTrajectory(const AnalysisState &s, const QString &tautxt,
 }
 
 TrajectoryData parseTrajectory(const QByteArray &bytes) {
-  const QList<QByteArray> lines = splitLines(bytes);
+  return parseTrajectoryLines(rtl::SplitTextLines(bytes, kFileLines, kMaxLineBytes));
+}
+
+TrajectoryData parseTrajectoryLines(const QList<QByteArray> &lines) {
   auto line = [&](qsizetype i) { return i < lines.size() ? lines[i] : QByteArray(); };
 
   TrajectoryData data;
@@ -87,7 +76,7 @@ void saveTrajectory(const QString &path, const AnalysisState &s, const QString &
 }
 
 TrajectoryData loadTrajectory(const QString &path) {
-  return parseTrajectory(rtl::ReadFileBytes(path));
+  return parseTrajectoryLines(rtl::ReadTextLines(path, kFileLines, kMaxLineBytes));
 }
 
 } // namespace analysis

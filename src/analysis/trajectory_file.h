@@ -4,6 +4,7 @@
 #include "analysis/state.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace analysis {
@@ -34,9 +35,13 @@ QByteArray formatTrajectory(const AnalysisState &s, const QString &tautxt,
                             const QString &longetalontxt);
 
 // Reads a file's bytes: lines end at LF or CR LF, a byte 26 ends the text, missing lines are
-// empty. Line 3 takes "." as its decimal separator, the coordinates the locale's; an empty
-// coordinate is 0. Raises rtl::EConvertError or rtl::EOverflow.
+// empty, lines past the 204th are ignored. Line 3 takes "." as its decimal separator, the
+// coordinates the locale's; an empty coordinate is 0. Raises rtl::EConvertError or
+// rtl::EOverflow, and rtl::EInOutError 106 for a line over 4 KiB.
 TrajectoryData parseTrajectory(const QByteArray &bytes);
+
+// The same from the file's first lines.
+TrajectoryData parseTrajectoryLines(const QList<QByteArray> &lines);
 
 // Applies what was read: distetal (etalcharge set when it is not 0), the slots read, and nbpt
 // the length of the resulting list. Returns the boxes' texts.
@@ -46,7 +51,8 @@ TrajectoryBoxes applyTrajectory(AnalysisState &s, const TrajectoryData &data);
 void saveTrajectory(const QString &path, const AnalysisState &s, const QString &tautxt,
                     const QString &longetalontxt);
 
-// Reads and parses the file at path; nothing is applied.
+// Reads and parses the file at path, reading no more than its 204 lines; nothing is applied.
+// A path that is not a regular file raises rtl::EInOutError 5.
 TrajectoryData loadTrajectory(const QString &path);
 
 } // namespace analysis

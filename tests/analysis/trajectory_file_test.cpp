@@ -5,8 +5,14 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -301,6 +307,57 @@ TEST_F(TrajectoryFileTest, FailuresLeaveStateAndFilesAlone) {
     ADD_FAILURE() << "no error";
   } catch (const rtl::EInOutError &e) {
     EXPECT_EQ(e.errorCode, 3);
+  }
+}
+
+int ioCode(const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const rtl::EInOutError &e) {
+    return e.errorCode;
+  }
+  return 0;
+}
+
+TEST_F(TrajectoryFileTest, LargeFilesGiveWhatTheirFirstLinesGive) {
+  // Megabytes of point lines past the 201 slots: read as the file's first 204 lines.
+  QByteArray bytes = header("40", "1", " 3.00000000000000E+0002");
+  for (int k = 0; bytes.size() < 4 * 1024 * 1024; ++k)
+    bytes += QByteArray::number(k + 1) + "\t" + QByteArray::number(2 * k + 1) + "\r\n";
+  QFile big(path("big.trj"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write(bytes);
+  big.close();
+  const TrajectoryData data = analysis::loadTrajectory(path("big.trj"));
+  EXPECT_EQ(data.slotsRead, analysis::kPointSlots);
+  EXPECT_EQ(data.distetal, 300.0f);
+  EXPECT_EQ(data.ptx[200], 201.0f);
+  EXPECT_EQ(data.pty[200], 401.0f);
+
+  // A line no trajectory file holds is refused, in a file or in memory.
+  const QByteArray huge = header("40", "1", "0") + QByteArray(2 * 1024 * 1024, '5');
+  QFile hugeFile(path("huge.trj"));
+  ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+  hugeFile.write(huge);
+  hugeFile.close();
+  EXPECT_EQ(ioCode([&] { analysis::loadTrajectory(path("huge.trj")); }), 106);
+  EXPECT_EQ(ioCode([&] { analysis::parseTrajectory(huge); }), 106);
+}
+
+TEST_F(TrajectoryFileTest, OnlyRegularFilesAreRead) {
+  const QString fifo = path("fifo.trj");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString &name : {fifo, dir.path()}) {
+    auto reading = std::async(std::launch::async,
+                              [name] { return ioCode([&] { analysis::loadTrajectory(name); }); });
+    // Should the read wait on the FIFO, its other end is opened and closed after a deadline, so
+    // that the test fails instead of hanging.
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "reading " << name.toStdString() << " waits";
+      const int writer = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(reading.get(), 5) << name.toStdString();
   }
 }
 

@@ -27,8 +27,21 @@ QByteArray digest(const BITMAPINFOHEADER *dib) {
       QCryptographicHash::Sha1);
 }
 
+// Films whose decoders hold pictures back for reordering: the last ones come out only when
+// the decoder is drained. Short GOPs as cameras write them, and long ones.
+const FilmKind Reordered[] = {
+    {FilmCodec::Mpeg4, 320, 240, 12, 5},  {FilmCodec::Mpeg2, 320, 240, 12, 4},
+    {FilmCodec::H264, 320, 240, 12, 5},   {FilmCodec::Mpeg4, 320, 240, 13, 4},
+    {FilmCodec::Mpeg2, 320, 240, 80, 30}, {FilmCodec::H264, 320, 240, 80, 30},
+};
+
 class FilmReading : public films::AviTest, public ::testing::WithParamInterface<FilmKind> {
 protected:
+  void SetUp() override {
+    films::AviTest::SetUp();
+    if (!support::canWriteFilm(kind().codec)) GTEST_SKIP() << "no encoder for this codec here";
+  }
+
   FilmKind kind() const { return GetParam(); }
   std::string path() const { return films::film(GetParam()); }
 
@@ -155,7 +168,24 @@ TEST_P(FilmReading, BackwardSweepAcrossAKeyframe) {
     EXPECT_EQ(numberAt(film, position), position + 1) << "position " << position;
 }
 
+// As the frame reader does: the film opened again for every frame, the last ones included.
+class FreshDecoders : public FilmReading {};
+
+TEST_P(FreshDecoders, EveryFrameReadsWithAFreshDecoder) {
+  for (long position = 0; position < kind().frames; ++position) {
+    films::OpenFilm film(path());
+    ASSERT_NE(film.frames, nullptr);
+    EXPECT_EQ(numberAt(film, position), position + 1) << "position " << position;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFilms, FilmReading, ::testing::ValuesIn(Kinds),
                          [](const auto &test) { return films::nameOf(test.param); });
+std::string reorderedName(const ::testing::TestParamInfo<FilmKind> &test) {
+  return films::nameOf(test.param) + "_" + std::to_string(test.param.frames) + "_gop" +
+         std::to_string(test.param.gop);
+}
+INSTANTIATE_TEST_SUITE_P(Reordering, FilmReading, ::testing::ValuesIn(Reordered), reorderedName);
+INSTANTIATE_TEST_SUITE_P(Reordering, FreshDecoders, ::testing::ValuesIn(Reordered), reorderedName);
 
 } // namespace

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,28 +104,99 @@ protected:
   QTemporaryDir dir;
 };
 
-TEST_F(TextFileTest, ReadsAllBytes) {
-  QByteArray bytes("40\r\n1\r\n\x1a\x00\xff", 10);
-  bytes += QByteArray(200000, 'x'); // more than one read
-  writeFile(path("a.trj"), bytes);
-  EXPECT_EQ(rtl::ReadFileBytes(path("a.trj")), bytes);
+constexpr int Lines = 204;
+constexpr qsizetype LineBytes = 4096;
+
+QList<QByteArray> readLines(const QString &path) {
+  return rtl::ReadTextLines(path, Lines, LineBytes);
+}
+
+TEST(SplitTextLines, CutsLinesAsTheRunTimeReadsThem) {
+  using L = QList<QByteArray>;
+  const std::pair<QByteArray, L> cases[] = {
+      {"", L{}},
+      {"a", L{"a"}},
+      {"a\r\nb\nc", L{"a", "b", "c"}},
+      {"a\r\n\r\n\n", L{"a", "", ""}},
+      {"a\rb\r\n", L{"a\rb"}},
+      {"a\r", L{"a\r"}},
+      {QByteArray("a\nb\x1a"
+                  "c\nd",
+                  7),
+       L{"a", "b"}},
+      {QByteArray("\x1a\n", 2), L{}},
+      {QByteArray(LineBytes, 'x') + "\r\n", L{QByteArray(LineBytes, 'x')}},
+  };
+  for (const auto &[bytes, lines] : cases)
+    EXPECT_EQ(rtl::SplitTextLines(bytes, Lines, LineBytes), lines) << bytes.toStdString();
+  EXPECT_EQ(rtl::SplitTextLines("1\n2\n3\n4\n", 2, LineBytes), (L{"1", "2"}));
+}
+
+TEST(SplitTextLines, RefusesALineLongerThanTheBound) {
+  for (const QByteArray &bytes : {QByteArray(LineBytes + 1, 'x'), QByteArray(LineBytes, 'x') + "\r",
+                                  "1\n" + QByteArray(LineBytes + 1, 'x') + "\n2\n"})
+    EXPECT_EQ(ioCode([&] { rtl::SplitTextLines(bytes, Lines, LineBytes); }), 106);
+  // Past the lines wanted, nothing is looked at.
+  EXPECT_EQ(rtl::SplitTextLines("1\n" + QByteArray(LineBytes + 1, 'x'), 1, LineBytes).size(), 1);
+}
+
+TEST_F(TextFileTest, ReadsTheFirstLinesOfAFile) {
+  QByteArray bytes;
+  for (int i = 0; i < 300; ++i)
+    bytes += QByteArray::number(i) + '\t' + QByteArray(i * 10, 'y') + (i % 2 ? "\r\n" : "\n");
+  writeFile(path("a.trj"), bytes); // lines cross the reads' buffers
+  const QList<QByteArray> lines = readLines(path("a.trj"));
+  EXPECT_EQ(lines, rtl::SplitTextLines(bytes, Lines, LineBytes));
+  ASSERT_EQ(lines.size(), Lines);
+  EXPECT_EQ(lines.back(), "203\t" + QByteArray(2030, 'y'));
   writeFile(path("empty"), {});
-  EXPECT_TRUE(rtl::ReadFileBytes(path("empty")).isEmpty());
+  EXPECT_TRUE(readLines(path("empty")).isEmpty());
+}
+
+TEST_F(TextFileTest, LargeFilesAreReadNoFurtherThanNeeded) {
+  // Megabytes of short lines: the first ones come back.
+  QByteArray many;
+  while (many.size() < 4 * 1024 * 1024)
+    many += "100\t200\r\n";
+  writeFile(path("many.trj"), many);
+  const QList<QByteArray> lines = readLines(path("many.trj"));
+  ASSERT_EQ(lines.size(), Lines);
+  EXPECT_EQ(lines.front(), "100\t200");
+  // One huge line is refused.
+  writeFile(path("huge.trj"), "40\r\n" + QByteArray(4 * 1024 * 1024, '7'));
+  EXPECT_EQ(ioCode([&] { readLines(path("huge.trj")); }), 106);
 }
 
 TEST_F(TextFileTest, ReadFailuresGiveTheirCodes) {
   writeFile(path("plain"), "x");
-  EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(path("missing.trj")); }), 2);
-  EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(path("nofolder/a.trj")); }), 2);
-  EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(path("plain/a.trj")); }), 3);
-  EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(dir.path()); }), 5);
-  EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(QString()); }), 2);
+  EXPECT_EQ(ioCode([&] { readLines(path("missing.trj")); }), 2);
+  EXPECT_EQ(ioCode([&] { readLines(path("nofolder/a.trj")); }), 2);
+  EXPECT_EQ(ioCode([&] { readLines(path("plain/a.trj")); }), 3);
+  EXPECT_EQ(ioCode([&] { readLines(dir.path()); }), 5);
+  EXPECT_EQ(ioCode([&] { readLines(QString()); }), 2);
+}
+
+TEST_F(TextFileTest, SpecialFilesAreRefusedWithoutWaiting) {
+  const QString fifo = path("fifo.trj");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString &name : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+    auto reading =
+        std::async(std::launch::async, [name] { return ioCode([&] { readLines(name); }); });
+    // Should the read wait on the FIFO, its other end is opened and closed after a deadline, so
+    // that the test fails instead of hanging.
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "reading " << name.toStdString() << " waits";
+      const int writer = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(reading.get(), 5) << name.toStdString();
+  }
 }
 
 TEST_F(TextFileTest, UnreadableFileIsAccessDenied) {
   writeFile(path("locked"), "x");
   ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0), 0);
-  withoutPrivileges([&] { EXPECT_EQ(ioCode([&] { rtl::ReadFileBytes(path("locked")); }), 5); });
+  withoutPrivileges([&] { EXPECT_EQ(ioCode([&] { readLines(path("locked")); }), 5); });
 }
 
 TEST_F(TextFileTest, WritesANewFileWithTheUsualMode) {

@@ -12,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -54,10 +55,9 @@ struct Track {
   CodecPtr encoder;
 };
 
-Track addTrack(AVFormatContext *out, AVCodecID id,
+Track addTrack(AVFormatContext *out, const AVCodec *codec,
                const std::function<void(AVCodecContext *)> &setup) {
-  const AVCodec *codec = avcodec_find_encoder(id);
-  if (!codec) throw std::runtime_error(std::string("no encoder ") + avcodec_get_name(id));
+  if (!codec) throw std::runtime_error("no such encoder");
   Track track;
   track.encoder.reset(avcodec_alloc_context3(codec));
   if (!track.encoder) throw std::runtime_error("out of memory");
@@ -103,9 +103,43 @@ AVPixelFormat encoderFormat(FilmCodec codec) {
   case FilmCodec::Pal8:
     return AV_PIX_FMT_PAL8;
   case FilmCodec::Mpeg4:
+  case FilmCodec::Mpeg2:
+  case FilmCodec::H264:
     return AV_PIX_FMT_YUV420P;
   }
   return AV_PIX_FMT_NONE;
+}
+
+const AVCodec *encoderOf(FilmCodec codec) {
+  switch (codec) {
+  case FilmCodec::Mjpeg:
+    return avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  case FilmCodec::Raw24:
+  case FilmCodec::Pal8:
+    return avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO);
+  case FilmCodec::Mpeg4:
+    return avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+  case FilmCodec::Mpeg2:
+    return avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+  case FilmCodec::H264:
+    return avcodec_find_encoder_by_name("libx264");
+  }
+  return nullptr;
+}
+
+// Settings of the encoders with B-frames: two of them, fine quantisers so that the drawn
+// numbers stay readable.
+void setUpReordering(AVCodecContext *c, FilmCodec codec) {
+  c->max_b_frames = 2;
+  if (codec == FilmCodec::H264) {
+    av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    av_opt_set(c->priv_data, "qp", "12", 0);
+    av_opt_set(c->priv_data, "x264-params", "scenecut=0:open-gop=1:b-adapt=0", 0);
+    c->keyint_min = c->gop_size;
+    return;
+  }
+  c->flags |= AV_CODEC_FLAG_QSCALE;
+  c->global_quality = FF_QP2LAMBDA * 3;
 }
 
 // Fills `frame` (already allocated in its format) with the picture of frame `number`.
@@ -124,7 +158,72 @@ void paintFrame(AVFrame *frame, SwsContext *scaler, int number) {
   sws_scale(scaler, source, stride, 0, height, frame->data, frame->linesize);
 }
 
+QByteArray readFile(const std::string &path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path);
+  return file.readAll();
+}
+
+void writeFile(const std::string &path, const QByteArray &bytes) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    throw std::runtime_error("cannot write " + path);
+}
+
+// Offset of the data of the first chunk `fourcc` of the headers (they come before any frame).
+qsizetype chunkData(const QByteArray &bytes, const char *fourcc) {
+  const qsizetype at = bytes.indexOf(QByteArray(fourcc, 4));
+  const qsizetype movi = bytes.indexOf("movi");
+  if (at < 0 || (movi >= 0 && at > movi)) throw std::runtime_error(std::string("no ") + fourcc);
+  return at + 8;
+}
+
+void put32(QByteArray &bytes, qsizetype at, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = char(value >> (8 * i));
+}
+
+uint32_t get32(const QByteArray &bytes, qsizetype at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i)
+    value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+// Offsets in the main header and in a stream header.
+constexpr qsizetype MainFlags = 12, MainTotalFrames = 16, MainWidth = 32, MainHeight = 36;
+constexpr qsizetype StreamLength = 32;
+constexpr qsizetype FormatWidth = 4, FormatHeight = 8;
+constexpr uint32_t HasIndex = 0x10;
+
 } // namespace
+
+void removeIndex(const std::string &path) {
+  QByteArray bytes = readFile(path);
+  const qsizetype index = bytes.lastIndexOf("idx1");
+  if (index < bytes.indexOf("movi")) throw std::runtime_error("no idx1");
+  bytes.replace(index, 4, "JUNK");
+  const qsizetype main = chunkData(bytes, "avih");
+  put32(bytes, main + MainFlags, get32(bytes, main + MainFlags) & ~HasIndex);
+  writeFile(path, bytes);
+}
+
+void patchFrameCount(const std::string &path, uint32_t frames) {
+  QByteArray bytes = readFile(path);
+  put32(bytes, chunkData(bytes, "avih") + MainTotalFrames, frames);
+  put32(bytes, chunkData(bytes, "strh") + StreamLength, frames);
+  writeFile(path, bytes);
+}
+
+void patchFrameSize(const std::string &path, int32_t width, int32_t height) {
+  QByteArray bytes = readFile(path);
+  const qsizetype main = chunkData(bytes, "avih"), format = chunkData(bytes, "strf");
+  put32(bytes, main + MainWidth, uint32_t(width));
+  put32(bytes, main + MainHeight, uint32_t(height));
+  put32(bytes, format + FormatWidth, uint32_t(width));
+  put32(bytes, format + FormatHeight, uint32_t(height));
+  writeFile(path, bytes);
+}
 
 const char *filmCodecName(FilmCodec codec) {
   switch (codec) {
@@ -136,8 +235,16 @@ const char *filmCodecName(FilmCodec codec) {
     return "pal8";
   case FilmCodec::Mpeg4:
     return "mpeg4";
+  case FilmCodec::Mpeg2:
+    return "mpeg2";
+  case FilmCodec::H264:
+    return "h264";
   }
   return "?";
+}
+
+bool canWriteFilm(FilmCodec codec) {
+  return encoderOf(codec) != nullptr;
 }
 
 const std::array<QRgb, 256> &filmPalette() {
@@ -211,10 +318,7 @@ void writeFilmAs(const std::string &path, const char *muxer, FilmCodec codec, in
                  int frameCount, int gop) {
   OutputPtr out = openOutput(path, muxer);
   const AVPixelFormat format = encoderFormat(codec);
-  const AVCodecID id = codec == FilmCodec::Mjpeg   ? AV_CODEC_ID_MJPEG
-                       : codec == FilmCodec::Mpeg4 ? AV_CODEC_ID_MPEG4
-                                                   : AV_CODEC_ID_RAWVIDEO;
-  Track video = addTrack(out.get(), id, [&](AVCodecContext *c) {
+  Track video = addTrack(out.get(), encoderOf(codec), [&](AVCodecContext *c) {
     c->width = width;
     c->height = height;
     c->pix_fmt = format;
@@ -222,12 +326,13 @@ void writeFilmAs(const std::string &path, const char *muxer, FilmCodec codec, in
     c->framerate = AVRational{25, 1};
     c->gop_size = gop;
     c->thread_count = 1;
-    if (codec == FilmCodec::Mjpeg || codec == FilmCodec::Mpeg4) {
+    if (codec == FilmCodec::Mjpeg) {
       c->flags |= AV_CODEC_FLAG_QSCALE;
       c->global_quality = FF_QP2LAMBDA * 3;
+      c->color_range = AVCOL_RANGE_JPEG;
     }
-    if (codec == FilmCodec::Mjpeg) c->color_range = AVCOL_RANGE_JPEG;
-    if (codec == FilmCodec::Mpeg4) c->max_b_frames = 2;
+    if (codec == FilmCodec::Mpeg4 || codec == FilmCodec::Mpeg2 || codec == FilmCodec::H264)
+      setUpReordering(c, codec);
   });
   check(avformat_write_header(out.get(), nullptr), "avformat_write_header");
 
@@ -252,20 +357,22 @@ void writeFilmAs(const std::string &path, const char *muxer, FilmCodec codec, in
 void writeAudioFirstFilm(const std::string &path, int width, int height, int frameCount) {
   OutputPtr out = openOutput(path);
   constexpr int SampleRate = 8000;
-  Track audio = addTrack(out.get(), AV_CODEC_ID_PCM_S16LE, [](AVCodecContext *c) {
-    c->sample_fmt = AV_SAMPLE_FMT_S16;
-    c->sample_rate = SampleRate;
-    av_channel_layout_default(&c->ch_layout, 1);
-    c->time_base = AVRational{1, SampleRate};
-  });
-  Track video = addTrack(out.get(), AV_CODEC_ID_MJPEG, [&](AVCodecContext *c) {
-    c->width = width;
-    c->height = height;
-    c->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    c->color_range = AVCOL_RANGE_JPEG;
-    c->time_base = AVRational{1, 25};
-    c->thread_count = 1;
-  });
+  Track audio =
+      addTrack(out.get(), avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE), [](AVCodecContext *c) {
+        c->sample_fmt = AV_SAMPLE_FMT_S16;
+        c->sample_rate = SampleRate;
+        av_channel_layout_default(&c->ch_layout, 1);
+        c->time_base = AVRational{1, SampleRate};
+      });
+  Track video =
+      addTrack(out.get(), avcodec_find_encoder(AV_CODEC_ID_MJPEG), [&](AVCodecContext *c) {
+        c->width = width;
+        c->height = height;
+        c->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        c->color_range = AVCOL_RANGE_JPEG;
+        c->time_base = AVRational{1, 25};
+        c->thread_count = 1;
+      });
   check(avformat_write_header(out.get(), nullptr), "avformat_write_header");
 
   FramePtr picture(av_frame_alloc());

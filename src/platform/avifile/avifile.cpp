@@ -53,17 +53,6 @@ uint32_t typeOf(const AVStream *stream) {
   }
 }
 
-// Frames of a video stream, samples of an audio one, as the file's header and index give them.
-long lengthOf(const AVStream *stream) {
-  const int entries = avformat_index_get_entries_count(stream);
-  if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-    if (stream->nb_frames > 0) return long(stream->nb_frames);
-    return entries;
-  }
-  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) return long(stream->duration);
-  return long(std::max<int64_t>(stream->nb_frames, entries));
-}
-
 } // namespace
 
 void AVIFileInit() {
@@ -116,6 +105,9 @@ long AVIStreamInfo(PAVISTREAM stream, AVISTREAMINFOA *info, long size) {
   if (!stream || !info || size < 0) return AVIERR_BADPARAM;
   const AVStream *st = stream->demuxer->stream(stream->index);
   const AVCodecParameters *parameters = st->codecpar;
+  // A frame size no film has is a damaged header.
+  if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && !frameSizeAllowed(parameters))
+    return AVIERR_BADFORMAT;
   AVISTREAMINFOA filled{};
   filled.fccType = typeOf(st);
   filled.fccHandler = parameters->codec_tag;
@@ -123,7 +115,7 @@ long AVIStreamInfo(PAVISTREAM stream, AVISTREAMINFOA *info, long size) {
   filled.dwRate = uint32_t(std::max(1, st->time_base.den));
   filled.dwStart =
       st->start_time != AV_NOPTS_VALUE && st->start_time > 0 ? uint32_t(st->start_time) : 0;
-  filled.dwLength = uint32_t(lengthOf(st));
+  filled.dwLength = uint32_t(stream->demuxer->length(stream->index));
   filled.dwQuality = 0xFFFFFFFFu;
   if (parameters->codec_type == AVMEDIA_TYPE_AUDIO)
     filled.dwSampleSize = uint32_t(std::max(0, parameters->block_align));
@@ -137,9 +129,8 @@ long AVIStreamInfo(PAVISTREAM stream, AVISTREAMINFOA *info, long size) {
 
 PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM stream, const BITMAPINFOHEADER *wanted) {
   if (!stream) return nullptr;
-  const AVStream *st = stream->demuxer->stream(stream->index);
   std::unique_ptr<FrameDecoder> decoder =
-      FrameDecoder::open(stream->demuxer, stream->index, lengthOf(st), wanted);
+      FrameDecoder::open(stream->demuxer, stream->index, wanted);
   if (!decoder) return nullptr;
   auto *frames = new GetFrame;
   frames->decoder = std::move(decoder);

@@ -40,6 +40,10 @@ constexpr long AVIERR_FILEOPEN = aviError(109);
 constexpr long AVIERR_BADPARAM = aviError(110);
 constexpr long AVIERR_NODATA = aviError(111);
 
+// The largest frame side decoded, what the bitmap layer holds: the information of a video
+// stream whose header claims more cannot be read, and it gives no frame decoder.
+constexpr int MaxFrameSide = 8192;
+
 struct RECT {
   int32_t left, top, right, bottom;
 };

@@ -1,29 +1,35 @@
 #pragma once
 // An opened AVI film, shared by the file handle, its streams and their frame decoders.
+#include "platform/avifile/avifile.h"
 #include "platform/avifile/ffmpeg_handles.h"
+#include "platform/avifile/file_source.h"
 
 #include <string>
 #include <vector>
 
 namespace avifile {
 
+// Whether a video stream's frame size is one we decode.
+bool frameSizeAllowed(const AVCodecParameters *parameters);
+
 class Demuxer {
 public:
-  // Opens `path` with the AVI demuxer only; on failure returns null and sets `error`.
+  // Opens the regular file `path` with the AVI demuxer only; a video stream the file has no
+  // index for is read through once, so that its frames can be found and counted. On failure
+  // returns null and sets `error`.
   static std::shared_ptr<Demuxer> open(const std::string &path, long *error);
 
   AVFormatContext *context() const { return context_.get(); }
   AVStream *stream(int index) const { return context_->streams[index]; }
 
-  // Starts again from the beginning of the film, for films that cannot seek.
+  // Frames of a video stream, samples of another: what the header claims, but never more
+  // than the file holds, and at most 2^31 - 1.
+  long length(int index) const;
+
+  // Starts again from the beginning of the film, when it cannot seek there.
   bool reopen();
 
-  // Whether the film's index lists the packets of the stream, so seeking needs no reading.
-  bool indexed(int stream) const {
-    return avformat_index_get_entries_count(this->stream(stream)) > 0 && indexed_;
-  }
-
-  // The last colour table met in each stream's packets: the demuxer hands it out once only.
+  // The first colour table met in each stream's packets: the demuxer hands it out once only.
   std::vector<std::vector<uint8_t>> palettes;
 
   // The reader that moved the read position last; others must seek before reading.
@@ -31,10 +37,15 @@ public:
 
 private:
   explicit Demuxer(std::string path) : path_(std::move(path)) {}
-  int openContext(ff::InputPtr &context) const;
+  long openContext(std::unique_ptr<FileSource> &source, ff::InputPtr &context) const;
+  void readThrough();
+  void keepPalette(const AVPacket *packet);
 
   std::string path_;
-  bool indexed_ = false;
+  // Packets of each stream read by readThrough, -1 for streams not read through.
+  std::vector<long> packetsRead_;
+  // Declared before the context, which reads through it and so must go first.
+  std::unique_ptr<FileSource> source_;
   ff::InputPtr context_;
 };
 

@@ -11,7 +11,8 @@ namespace avifile {
 namespace {
 
 constexpr size_t BitsAlignment = 64;
-constexpr long MaxKeyframeLag = 16;
+// Pictures a keyframe may have to show before it.
+constexpr long MaxLeading = 16;
 
 bool palettized(int format) {
   const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(AVPixelFormat(format));
@@ -20,38 +21,43 @@ bool palettized(int format) {
 
 } // namespace
 
-FrameDecoder::FrameDecoder(std::shared_ptr<Demuxer> demuxer, int streamIndex, long length)
-    : demuxer_(std::move(demuxer)), streamIndex_(streamIndex), length_(length) {}
+FrameDecoder::FrameDecoder(std::shared_ptr<Demuxer> demuxer, int streamIndex)
+    : demuxer_(std::move(demuxer)), streamIndex_(streamIndex) {}
 
 FrameDecoder::~FrameDecoder() {
   if (demuxer_->reader == this) demuxer_->reader = nullptr;
 }
 
 std::unique_ptr<FrameDecoder> FrameDecoder::open(std::shared_ptr<Demuxer> demuxer, int streamIndex,
-                                                 long length, const gdi::BITMAPINFOHEADER *wanted) {
+                                                 const gdi::BITMAPINFOHEADER *wanted) {
   const AVCodecParameters *parameters = demuxer->stream(streamIndex)->codecpar;
   if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) return nullptr;
+  // A damaged header must not make the decoder allocate for a giant picture.
+  if (!frameSizeAllowed(parameters)) return nullptr;
   const AVCodec *codec = avcodec_find_decoder(parameters->codec_id);
   if (!codec) return nullptr;
 
-  std::unique_ptr<FrameDecoder> decoder(new FrameDecoder(std::move(demuxer), streamIndex, length));
+  std::unique_ptr<FrameDecoder> decoder(new FrameDecoder(std::move(demuxer), streamIndex));
   if (wanted) {
     decoder->wantedBits_ = wanted->biBitCount;
     decoder->wantedWidth_ = wanted->biWidth;
-    decoder->wantedHeight_ = wanted->biHeight < 0 ? -wanted->biHeight : wanted->biHeight;
+    decoder->wantedHeight_ = wanted->biHeight < 0 ? -int64_t(wanted->biHeight) : wanted->biHeight;
     decoder->wantedTopDown_ = wanted->biHeight < 0;
     if (decoder->wantedBits_ != 0 && decoder->wantedBits_ != 8 && decoder->wantedBits_ != 24 &&
         decoder->wantedBits_ != 32)
       return nullptr;
-    if (decoder->wantedWidth_ < 0) return nullptr;
+    if (wanted->biWidth < 0 || wanted->biWidth > MaxFrameSide || wanted->biHeight < -MaxFrameSide ||
+        wanted->biHeight > MaxFrameSide)
+      return nullptr;
   }
 
   decoder->codec_.reset(avcodec_alloc_context3(codec));
   if (!decoder->codec_) return nullptr;
   if (avcodec_parameters_to_context(decoder->codec_.get(), parameters) < 0) return nullptr;
   decoder->codec_->thread_count = 1;
+  decoder->codec_->max_pixels = int64_t(MaxFrameSide) * MaxFrameSide;
   decoder->codec_->err_recognition |= AV_EF_EXPLODE;
-  decoder->codec_->pkt_timebase = decoder->demuxer_->stream(streamIndex)->time_base;
+  decoder->codec_->pkt_timebase = decoder->stream()->time_base;
   if (avcodec_open2(decoder->codec_.get(), codec, nullptr) < 0) return nullptr;
   if (decoder->wantedBits_ == 8 && !palettized(decoder->codec_->pix_fmt)) return nullptr;
 
@@ -60,58 +66,61 @@ std::unique_ptr<FrameDecoder> FrameDecoder::open(std::shared_ptr<Demuxer> demuxe
   decoder->frame_.reset(av_frame_alloc());
   decoder->packet_.reset(av_packet_alloc());
   if (!decoder->frame_ || !decoder->packet_) return nullptr;
+
+  AVStream *st = decoder->stream();
+  if (avformat_index_get_entries_count(st) > 0)
+    decoder->firstTimestamp_ = avformat_index_get_entry(st, 0)->timestamp;
+  else if (st->start_time != AV_NOPTS_VALUE)
+    decoder->firstTimestamp_ = st->start_time;
+  decoder->length_ = decoder->demuxer_->length(streamIndex);
   return decoder;
 }
 
-int FrameDecoder::keyframeEntry(long position) const {
-  return av_index_search_timestamp(demuxer_->stream(streamIndex_),
-                                   firstTimestamp_ + position - keyframeLag_, AVSEEK_FLAG_BACKWARD);
-}
-
-long FrameDecoder::keyframeBefore(long position) const {
-  const int entry = keyframeEntry(position);
+long FrameDecoder::keyframeAtOrBefore(long index) const {
+  const int entry =
+      av_index_search_timestamp(stream(), firstTimestamp_ + index, AVSEEK_FLAG_BACKWARD);
   if (entry < 0) return -1;
-  const AVIndexEntry *found = avformat_index_get_entry(demuxer_->stream(streamIndex_), entry);
-  return long(found->timestamp - firstTimestamp_ + keyframeLag_);
+  return long(avformat_index_get_entry(stream(), entry)->timestamp - firstTimestamp_);
 }
 
-bool FrameDecoder::rewind() {
-  if (!demuxer_->reopen()) return false;
-  demuxer_->reader = this;
-  return true;
+bool FrameDecoder::startFor(long position) {
+  // The packets from a keyframe on show from that keyframe's index on.
+  const long base = keyframesTrusted_ ? std::max(0L, keyframeAtOrBefore(position)) : 0;
+  long from = base;
+  if (reorders_ && base > 0) from = std::max(0L, keyframeAtOrBefore(base - 1));
+  return startAt(from, base);
 }
 
-bool FrameDecoder::seek(long position) {
-  // Without an index the demuxer would seek by reading packets, losing what they carry once
-  // (the colour table): start again from the beginning instead.
+bool FrameDecoder::startAt(long from, long base) {
   AVFormatContext *context = demuxer_->context();
-  const int entry = demuxer_->indexed(streamIndex_) ? keyframeEntry(position) : -1;
-  seekedKeyframe_ = AV_NOPTS_VALUE;
-  if (entry >= 0) {
-    const int64_t timestamp = avformat_index_get_entry(stream(), entry)->timestamp;
-    if (av_seek_frame(context, streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
-      seekedKeyframe_ = timestamp;
+  // The first packet of the stream need not be a keyframe.
+  const int flags = from == 0 ? AVSEEK_FLAG_ANY : AVSEEK_FLAG_BACKWARD;
+  running_ = false;
+  if (av_seek_frame(context, streamIndex_, firstTimestamp_ + from, flags) < 0) {
+    if (from != 0 || !demuxer_->reopen()) return false;
   }
-  if (seekedKeyframe_ == AV_NOPTS_VALUE && !rewind()) return false;
   demuxer_->reader = this;
   avcodec_flush_buffers(codec_.get());
-  draining_ = false;
-  damaged_ = false;
+  running_ = true;
+  draining_ = damaged_ = countBroken_ = seenFirst_ = seenBase_ = false;
+  startedAt_ = from;
+  base_ = base;
+  counted_ = 0;
   lastPosition_ = -1;
-  firstAfterSeek_ = -1;
   return true;
 }
 
 bool FrameDecoder::nextPicture() {
   for (;;) {
     const int received = avcodec_receive_frame(codec_.get(), frame_.get());
-    if (received == 0) {
-      if (frame_->key_frame) damaged_ = false;
-      if ((frame_->flags & AV_FRAME_FLAG_CORRUPT) || frame_->decode_error_flags) damaged_ = true;
-      return true;
+    if (received == 0) return true;
+    if (received == AVERROR_EOF) return false;
+    if (received != AVERROR(EAGAIN)) {
+      // A picture lost inside the decoder.
+      damaged_ = true;
+      if (reorders_) countBroken_ = true;
     }
-    if (received == AVERROR_EOF || draining_) return false;
-    if (received != AVERROR(EAGAIN)) damaged_ = true;
+    if (draining_) return false;
     // Feed the decoder one packet of our stream, or the end of the stream.
     for (;;) {
       if (av_read_frame(demuxer_->context(), packet_.get()) < 0) {
@@ -120,16 +129,21 @@ bool FrameDecoder::nextPicture() {
         break;
       }
       const bool ours = packet_->stream_index == streamIndex_ && packet_->size > 0;
-      if (ours) {
-        keepPalette();
-        // A damaged packet is skipped; what is decoded from it on is damaged until a keyframe.
-        if ((packet_->flags & AV_PKT_FLAG_CORRUPT) ||
-            avcodec_send_packet(codec_.get(), packet_.get()) < 0)
-          damaged_ = true;
-      }
+      if (ours) send(packet_.get());
       av_packet_unref(packet_.get());
       if (ours) break;
     }
+  }
+}
+
+void FrameDecoder::send(AVPacket *packet) {
+  keepPalette();
+  packet->pts = packet->dts;
+  // A damaged packet is skipped: its picture is missing.
+  if ((packet->flags & AV_PKT_FLAG_CORRUPT) || avcodec_send_packet(codec_.get(), packet) < 0) {
+    damaged_ = true;
+    const bool counted = packet->dts == AV_NOPTS_VALUE || packet->dts - firstTimestamp_ >= base_;
+    if (reorders_ && counted) countBroken_ = true;
   }
 }
 
@@ -148,55 +162,69 @@ void FrameDecoder::keepPalette() {
   }
 }
 
-long FrameDecoder::positionOf(const AVFrame *frame) const {
-  const int64_t timestamp = frame->best_effort_timestamp;
-  if (timestamp == AV_NOPTS_VALUE) return lastPosition_ + 1;
-  return long(timestamp - firstTimestamp_);
-}
-
-bool FrameDecoder::calibrate() {
-  AVStream *stream = demuxer_->stream(streamIndex_);
-  if (avformat_index_get_entries_count(stream) > 0)
-    firstTimestamp_ = avformat_index_get_entry(stream, 0)->timestamp;
-  else if (stream->start_time != AV_NOPTS_VALUE)
-    firstTimestamp_ = stream->start_time;
-  if (reorders_) {
-    // Reordering decoders may give the first picture a later timestamp than the first packet.
-    if (!seek(0)) return false;
-    if (nextPicture() && frame_->best_effort_timestamp != AV_NOPTS_VALUE) {
-      const int64_t firstPacket = firstTimestamp_;
-      firstTimestamp_ = frame_->best_effort_timestamp;
-      keyframeLag_ = long(std::max<int64_t>(0, firstTimestamp_ - firstPacket));
-      lastPosition_ = firstAfterSeek_ = 0;
-    }
-    av_frame_unref(frame_.get());
-  }
-  calibrated_ = true;
-  return true;
-}
-
 FrameDecoder::Outcome FrameDecoder::decodeUntil(long position) {
+  // With reordering the frame found waits until the keyframe counted from shows as one.
+  bool held = false;
   while (nextPicture()) {
-    const long found = positionOf(frame_.get());
-    if (firstAfterSeek_ < 0) {
-      firstAfterSeek_ = found;
-      // How much later than its packet a keyframe shows, to aim the next seeks.
-      if (seekedKeyframe_ != AV_NOPTS_VALUE) {
-        const long lag = found - long(seekedKeyframe_ - firstTimestamp_);
-        if (lag > keyframeLag_ && lag <= MaxKeyframeLag) keyframeLag_ = lag;
-      }
+    const AVFrame *picture = frame_.get();
+    if (picture->key_frame) damaged_ = false;
+    if ((picture->flags & AV_FRAME_FLAG_CORRUPT) || picture->decode_error_flags) damaged_ = true;
+    const bool named = picture->pts != AV_NOPTS_VALUE;
+    const long index = named ? long(picture->pts - firstTimestamp_) : -1;
+    const bool key = picture->key_frame;
+    // The index's keyframes must be keyframes to the decoder: the one sought comes out first,
+    // and the one counted from shows after a few pictures at most, none of them keyframes.
+    bool trusted = true;
+    if (startedAt_ > 0 && !seenFirst_ && (index != startedAt_ || !key)) trusted = false;
+    seenFirst_ = true;
+    if (base_ > 0 && index == base_) {
+      trusted = trusted && key;
+      seenBase_ = true;
+    }
+    if (reorders_ && base_ > 0 && !seenBase_ && index > base_ && (key || counted_ >= MaxLeading))
+      trusted = false;
+    if (!trusted) {
+      av_frame_unref(frame_.get());
+      return Outcome::FalseKeyframe;
+    }
+
+    long found;
+    if (!reorders_) {
+      found = named ? index : lastPosition_ + 1;
+    } else if (!named) {
+      countBroken_ = true;
+      found = lastPosition_ + 1;
+    } else if (index < base_) {
+      av_frame_unref(frame_.get()); // before the keyframe counted from
+      continue;
+    } else {
+      found = base_ + counted_++;
     }
     lastPosition_ = found;
     if (found == position) {
-      const bool packed = !damaged_ && pack(frame_.get());
-      av_frame_unref(frame_.get());
-      if (!packed) return Outcome::Missing;
+      held = !damaged_ && !countBroken_ && pack(picture);
+      if (!held) {
+        av_frame_unref(frame_.get());
+        return missing();
+      }
+    }
+    av_frame_unref(frame_.get());
+    if (held && !baseUnconfirmed()) {
       dibPosition_ = position;
       return Outcome::Found;
     }
-    av_frame_unref(frame_.get());
-    if (found > position) return Outcome::Overshot;
+    if (found > position && !held) return missing();
   }
+  return missing();
+}
+
+bool FrameDecoder::baseUnconfirmed() const {
+  return reorders_ && base_ > 0 && !seenBase_;
+}
+
+FrameDecoder::Outcome FrameDecoder::missing() const {
+  // Nothing out after the seek, or the keyframe counted from not seen: blame the index.
+  if ((startedAt_ > 0 && !seenFirst_) || baseUnconfirmed()) return Outcome::FalseKeyframe;
   return Outcome::Missing;
 }
 
@@ -204,31 +232,26 @@ const void *FrameDecoder::frame(long position) {
   if (position < 0 || position >= length_) return nullptr;
   if (position == dibPosition_) return packed();
   dibPosition_ = -1;
-  if (!calibrated_ && !calibrate()) return nullptr;
 
   // Going on from where the decoder is costs less than seeking back to the same keyframe.
-  const bool goOn = demuxer_->reader == this && !draining_ && lastPosition_ >= 0 &&
-                    position > lastPosition_ && keyframeBefore(position) <= lastPosition_;
-  if (goOn) {
-    demuxer_->reader = this;
-    return decodeUntil(position) == Outcome::Found ? packed() : nullptr;
+  const bool goOn = running_ && demuxer_->reader == this && !draining_ && !countBroken_ &&
+                    lastPosition_ >= 0 && position > lastPosition_ &&
+                    (!keyframesTrusted_ || keyframeAtOrBefore(position) <= lastPosition_ + 1);
+  if (!goOn && !startFor(position)) return nullptr;
+  Outcome outcome = decodeUntil(position);
+  if (outcome == Outcome::FalseKeyframe) {
+    // The index marks frames that need others as keyframes: count from the start instead.
+    keyframesTrusted_ = false;
+    if (!startFor(position)) return nullptr;
+    outcome = decodeUntil(position);
   }
-
-  long from = position;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    if (!seek(from)) return nullptr;
-    const Outcome outcome = decodeUntil(position);
-    if (outcome == Outcome::Found) return packed();
-    // The keyframe found shows later than the position: start from the one before it.
-    if (outcome != Outcome::Overshot || firstAfterSeek_ <= position || from == 0) break;
-    from = std::max(0L, std::min(from, keyframeBefore(from)) - 1);
-  }
-  return nullptr;
+  if (outcome != Outcome::Found) running_ = running_ && !countBroken_;
+  return outcome == Outcome::Found ? packed() : nullptr;
 }
 
 bool FrameDecoder::pack(const AVFrame *frame) {
   const int width = frame->width, height = frame->height;
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0 || width > MaxFrameSide || height > MaxFrameSide) return false;
   const int outWidth = wantedWidth_ > 0 ? wantedWidth_ : width;
   const int outHeight = wantedHeight_ > 0 ? wantedHeight_ : height;
   const bool indexed = palettized(frame->format) && (wantedBits_ == 0 || wantedBits_ == 8) &&

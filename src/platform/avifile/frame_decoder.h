@@ -7,57 +7,72 @@
 
 namespace avifile {
 
+// Positions are display positions: frame k of the film is position k - 1. Each packet sent to
+// the decoder carries its decode index as its timestamp, so every picture out names the
+// packet it came from. Without reordering a picture's position is that index. With it, the
+// packets from a keyframe on show, in the decoder's output order, at the positions from that
+// keyframe's index on; decoding starts one keyframe earlier, so that pictures shown before
+// their keyframe have what they refer to, and the pictures from the keyframe on are counted.
 class FrameDecoder {
 public:
-  // Null when the stream is not video, has no decoder, or cannot give the wanted format.
+  // Null when the stream is not video, has no decoder, is too large or cannot give the
+  // wanted format.
   static std::unique_ptr<FrameDecoder> open(std::shared_ptr<Demuxer> demuxer, int streamIndex,
-                                            long length, const gdi::BITMAPINFOHEADER *wanted);
+                                            const gdi::BITMAPINFOHEADER *wanted);
   ~FrameDecoder();
 
   // The packed DIB of frame `position`, or null.
   const void *frame(long position);
 
 private:
-  enum class Outcome { Found, Overshot, Missing };
+  enum class Outcome { Found, Missing, FalseKeyframe };
 
-  FrameDecoder(std::shared_ptr<Demuxer> demuxer, int streamIndex, long length);
-  bool seek(long position);
-  bool rewind();
-  Outcome decodeUntil(long position);
-  // The next picture out of the decoder into frame_; false at the end of the stream.
-  bool nextPicture();
-  void keepPalette();
-  long positionOf(const AVFrame *frame) const;
-  bool calibrate();
-  // The index entry of the keyframe shown at or before `position`, or -1.
-  int keyframeEntry(long position) const;
-  long keyframeBefore(long position) const;
+  FrameDecoder(std::shared_ptr<Demuxer> demuxer, int streamIndex);
   AVStream *stream() const { return demuxer_->stream(streamIndex_); }
+  // Decode index of the keyframe at or before decode index `index`, or -1.
+  long keyframeAtOrBefore(long index) const;
+  // Seeks so that `position` is decoded next, counting from its keyframe.
+  bool startFor(long position);
+  bool startAt(long from, long base);
+  Outcome decodeUntil(long position);
+  bool baseUnconfirmed() const;
+  // The outcome when the frame cannot be given.
+  Outcome missing() const;
+  // The next picture out of the decoder into frame_, feeding it packets and draining it at
+  // the end of the stream; false when no picture is left.
+  bool nextPicture();
+  void send(AVPacket *packet);
+  void keepPalette();
   bool pack(const AVFrame *frame);
   const void *packed() const { return dib_.get() + dibLead_; }
 
   std::shared_ptr<Demuxer> demuxer_;
   int streamIndex_;
-  long length_;
+  long length_ = 0;
+  int64_t firstTimestamp_ = 0; // decode index 0
   int wantedBits_ = 0;
   int wantedWidth_ = 0, wantedHeight_ = 0;
   bool wantedTopDown_ = false;
   bool reorders_ = false;
+  bool keyframesTrusted_ = true; // the index's keyframes decode on their own
 
   ff::CodecPtr codec_;
   ff::FramePtr frame_;
   ff::PacketPtr packet_;
   ff::ScalerPtr scaler_;
-  bool draining_ = false;
-  bool damaged_ = false;    // an error since the last keyframe
   bool hasPalette_ = false; // the decoder was given the colour table
 
-  int64_t firstTimestamp_ = 0; // timestamp of position 0
-  bool calibrated_ = false;
-  long keyframeLag_ = 0; // positions between a keyframe's packet and its picture
-  int64_t seekedKeyframe_ = AV_NOPTS_VALUE;
-  long lastPosition_ = -1; // of the last picture out of the decoder, -1 after a seek
-  long firstAfterSeek_ = -1;
+  // The current run of decoding, from one seek on.
+  bool running_ = false;
+  bool draining_ = false;
+  bool damaged_ = false;     // an error since the last keyframe picture
+  bool countBroken_ = false; // a picture counted from the keyframe may be missing
+  bool seenFirst_ = false;   // a picture came out since the seek
+  bool seenBase_ = false;    // the keyframe counted from came out
+  long startedAt_ = 0;       // decode index of the packet decoding started at
+  long base_ = 0;            // decode index of the keyframe pictures are counted from
+  long counted_ = 0;         // pictures from that keyframe on out so far
+  long lastPosition_ = -1;   // of the last picture out
 
   ff::BufferPtr dib_;
   size_t dibCapacity_ = 0;

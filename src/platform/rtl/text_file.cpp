@@ -42,6 +42,57 @@ private:
   RaiseIoError(err == ENOENT ? 3 : IoCodeFromErrno(err));
 }
 
+// Cuts text into lines as it comes, keeping no more than the lines wanted.
+class LineSplitter {
+public:
+  LineSplitter(int maxLines, qsizetype maxLineBytes)
+      : maxLines_(maxLines), maxLineBytes_(maxLineBytes) {}
+
+  // Takes the next bytes; false once no more are wanted.
+  bool take(const char *data, qsizetype size) {
+    for (qsizetype i = 0; i < size && !done_; ++i) {
+      const char c = data[i];
+      if (c == EndOfText) {
+        done_ = true;
+        break;
+      }
+      if (c == '\n') {
+        if (line_.endsWith('\r')) line_.chop(1);
+        end();
+        continue;
+      }
+      line_.append(c);
+      open_ = true;
+      // A CR may still be followed by its LF.
+      if (line_.size() > maxLineBytes_ + (c == '\r' ? 1 : 0)) RaiseIoError(106);
+    }
+    return !done_;
+  }
+
+  QList<QByteArray> finish() {
+    if (open_ && lines_.size() < maxLines_) end();
+    return std::move(lines_);
+  }
+
+private:
+  static constexpr char EndOfText = 26;
+
+  void end() {
+    if (line_.size() > maxLineBytes_) RaiseIoError(106);
+    if (lines_.size() < maxLines_) lines_.append(line_);
+    line_.clear();
+    open_ = false;
+    if (lines_.size() >= maxLines_) done_ = true;
+  }
+
+  const int maxLines_;
+  const qsizetype maxLineBytes_;
+  QList<QByteArray> lines_;
+  QByteArray line_;
+  bool open_ = false; // bytes of a line not yet ended
+  bool done_ = false;
+};
+
 } // namespace
 
 std::string IoErrorText(int code) {
@@ -90,25 +141,32 @@ void RaiseIoError(int code) {
   throw EInOutError(code, IoErrorText(code));
 }
 
-QByteArray ReadFileBytes(const QString &path) {
+QList<QByteArray> ReadTextLines(const QString &path, int maxLines, qsizetype maxLineBytes) {
   const QByteArray name = QFile::encodeName(path);
-  Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) raiseErrno(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) raiseErrno(errno);
-  if (S_ISDIR(st.st_mode)) raiseErrno(EISDIR);
-  QByteArray bytes;
-  char buf[65536];
+  if (!S_ISREG(st.st_mode)) RaiseIoError(5);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  LineSplitter lines(maxLines, maxLineBytes);
+  char buf[16384];
   for (;;) {
     const ssize_t got = ::read(fd.get(), buf, sizeof buf);
     if (got < 0) {
       if (errno == EINTR) continue;
       raiseErrno(errno);
     }
-    if (got == 0) break;
-    bytes.append(buf, got);
+    if (got == 0 || !lines.take(buf, got)) break;
   }
-  return bytes;
+  return lines.finish();
+}
+
+QList<QByteArray> SplitTextLines(const QByteArray &bytes, int maxLines, qsizetype maxLineBytes) {
+  LineSplitter lines(maxLines, maxLineBytes);
+  lines.take(bytes.constData(), bytes.size());
+  return lines.finish();
 }
 
 void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write) {

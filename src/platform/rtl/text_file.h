@@ -1,6 +1,7 @@
 #pragma once
-// Whole-file reads and safe whole-file writes, failing with the run-time's I/O errors.
+// Bounded line reads and safe whole-file writes, failing with the run-time's I/O errors.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <string>
@@ -19,8 +20,14 @@ int IoCodeFromErrno(int err);
 // Raises EInOutError with the code and its text.
 [[noreturn]] void RaiseIoError(int code);
 
-// The bytes of the file at path.
-QByteArray ReadFileBytes(const QString &path);
+// The first maxLines lines of the text file at path, read no further: a line ends at LF or
+// CR LF, a byte 26 ends the text, and a last line without its end counts. A line longer than
+// maxLineBytes raises EInOutError 106 (invalid input). Only regular files are read: a folder,
+// a FIFO or a device raises 5 (access denied) without waiting on it.
+QList<QByteArray> ReadTextLines(const QString &path, int maxLines, qsizetype maxLineBytes);
+
+// The same lines from bytes already in memory.
+QList<QByteArray> SplitTextLines(const QByteArray &bytes, int maxLines, qsizetype maxLineBytes);
 
 // Writes like ::write; replaced in tests to fail part-way.
 using WriteFunction = std::function<ssize_t(int fd, const void *data, size_t size)>;
