@@ -52,6 +52,7 @@ forms::SpeedButton *toggleButton(QWidget *parent, int groupIndex, const QString 
 QGroupBox *rightGroup(QWidget *page, int x, int y, int w, int h) {
   auto *g = new QGroupBox(page);
   g->setGeometry(x, y, w, h);
+  g->setAutoFillBackground(true); // opaque over the live video
   anchorTopRight(g, kDesignWidth - x - w);
   return g;
 }
