@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -174,13 +175,8 @@ void TForm1::buildSettingsTab() {
 }
 
 void TForm1::buildAcquisitionTab() {
-  Camera1 = new QFrame(TabSheet6);
-  Camera1->setGeometry(0, 0, 810, 528);
-  Camera1->setStyleSheet(QStringLiteral("background-color: rgb(192, 220, 192)"));
-  GroupBox2 = new QGroupBox(TabSheet6);
-  GroupBox2->setGeometry(699, 5, 106, 93);
-  GroupBox10 = new QGroupBox(TabSheet6);
-  GroupBox10->setGeometry(695, 97, 112, 417);
+  acquisition_ = std::make_unique<acquisition::AcquisitionTab>(
+      acquisition::AcquisitionContext{dialogs_, *bar}, TabSheet6);
 }
 
 // The window's own handlers; each feature binds its controls itself.
@@ -205,6 +201,8 @@ void TForm1::FormCreate() {
   st.origx = 0;
   st.origy = 0;
   dossierprog = programFolder(programPath_);
+  acquisition_->Memo2->appendPlainText(dossierprog);
+  acquisition_->ninc = 0;
   hideMarkers();
   prepareLayer();
 }

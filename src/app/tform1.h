@@ -2,6 +2,7 @@
 // The main window "Enregistrement de mouvement": status bar, six tabs, the state the features
 // share, and the feature objects, each building, binding and handling its own controls. Every
 // handler keeps its name here as a forwarder to the feature that defines it.
+#include "acquisition/acquisition_tab.h"
 #include "analysis/state.h"
 #include "film/film_controls.h"
 #include "film/film_state.h"
@@ -87,6 +88,17 @@ public:
   void Button7Click() { files_->Button7Click(); }
   void Button8Click() { files_->Button8Click(); }
 
+  // Acquisition tab.
+  void comactivClick() { acquisition_->comactivClick(); }
+  void comvidClick() { acquisition_->comvidClick(); }
+  void BitBtn1Click() { acquisition_->BitBtn1Click(); }
+  void BitBtn2Click() { acquisition_->BitBtn2Click(); }
+  void comreglagevidClick() { acquisition_->comreglagevidClick(); }
+  void comformatClick() { acquisition_->comformatClick(); }
+  void comselectcompressClick() { acquisition_->comselectcompressClick(); }
+  void DirectoryListBox1Change() { acquisition_->DirectoryListBox1Change(); }
+  void chincClick() { acquisition_->chincClick(); }
+
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
   views::MarkingLayer &marking() { return *marking_; }
@@ -95,6 +107,7 @@ public:
   views::ValuesTable &table() { return *table_; }
   views::Chart &chart() { return *chart_; }
   views::TrajectoryFiles &files() { return *files_; }
+  acquisition::AcquisitionTab &acquisition() { return *acquisition_; }
 
   // State shared by the features.
   analysis::AnalysisState st;
@@ -125,8 +138,6 @@ public:
   QLineEdit *graftitre = nullptr;
   QGroupBox *GroupBox9 = nullptr;
   QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
-  QFrame *Camera1 = nullptr;
-  QGroupBox *GroupBox10 = nullptr, *GroupBox2 = nullptr;
 
 signals:
   // The main window was closed: the program ends.
@@ -154,6 +165,7 @@ private:
   std::unique_ptr<views::Chart> chart_;
   std::unique_ptr<WindowTableControls> tableControls_;
   std::unique_ptr<views::TrajectoryFiles> files_;
+  std::unique_ptr<acquisition::AcquisitionTab> acquisition_;
 };
 
 // The program folder: the program file's path cut after its last separator.

@@ -1,5 +1,6 @@
 #pragma once
 // The dialog seam for tests: records every dialog and box shown, and answers from queues.
+#include "platform/avicap/capture_dialogs.h"
 #include "platform/forms/dialogs.h"
 
 #include <QString>
@@ -8,7 +9,18 @@
 #include <memory>
 #include <vector>
 
-enum class ShownKind { Message, Error, Open, Save, Picture, Print, Beep };
+enum class ShownKind {
+  Message,
+  Error,
+  Open,
+  Save,
+  Picture,
+  Print,
+  Beep,
+  VideoFormat,
+  VideoSource,
+  VideoCompression
+};
 
 // The kind's name in the log: "message", "error", "open", ...
 QString kindName(ShownKind kind);
@@ -22,7 +34,9 @@ struct ShownBox {
   forms::FileDialogOptions file;
 };
 
-class ScriptedDialogs : public forms::Dialogs {
+// Also the capture driver's dialogs, logged with the other boxes ("format" and "source" with
+// the driver's name); each is cancelled unless given an answer.
+class ScriptedDialogs : public forms::Dialogs, public avicap::CaptureDialogs {
 public:
   // Answers for the file dialogs; a null QString cancels, and so does a missing answer.
   std::deque<QString> fileAnswers;
@@ -61,6 +75,26 @@ public:
                      {}});
   }
   void beep() override { shown.push_back({ShownKind::Beep, {}, {}, {}, {}, {}}); }
+
+  std::optional<size_t> videoFormatAnswer;
+  bool videoSourceAnswer = false;
+  std::optional<avicap::Compression> videoCompressionAnswer;
+  avicap::CaptureDialogs *captureDialogs() override { return this; }
+  std::optional<size_t> videoFormat(const std::string &driver,
+                                    const std::vector<avicap::VideoFormat> &, size_t) override {
+    shown.push_back({ShownKind::VideoFormat, QString::fromStdString(driver), {}, {}, {}, {}});
+    return videoFormatAnswer;
+  }
+  bool videoSource(const std::string &driver, const std::vector<avicap::SourceControl> &,
+                   const std::function<void(uint32_t, int)> &) override {
+    shown.push_back({ShownKind::VideoSource, QString::fromStdString(driver), {}, {}, {}, {}});
+    return videoSourceAnswer;
+  }
+  std::optional<avicap::Compression> videoCompression(const std::vector<avicap::Compressor> &,
+                                                      const avicap::Compression &) override {
+    shown.push_back({ShownKind::VideoCompression, {}, {}, {}, {}, {}});
+    return videoCompressionAnswer;
+  }
 
   // Kinds and texts of what was shown, e.g. "beep", "message:Erreur ...".
   std::vector<QString> log() const {

@@ -9,6 +9,10 @@
 
 class QPainter;
 
+namespace avicap {
+class CaptureDialogs;
+}
+
 namespace forms {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -51,6 +55,9 @@ public:
   // The default error box: error icon, OK, the application's title as caption.
   virtual void errorBox(const QString &text) = 0;
   virtual void beep() = 0;
+  // The capture driver's format, source and compression dialogs; null: the capture windows'
+  // own Qt dialogs.
+  virtual avicap::CaptureDialogs *captureDialogs() { return nullptr; }
 };
 
 // The application's title (its name), caption of the error notice and of the error box.
