@@ -117,7 +117,9 @@ void TForm1::buildFeatures() {
       views::MarkingLayer::Hooks{[this](int n, int x, int y) { erasing_->listPoint(n, x, y); },
                                  [this] { erasing_->clearPoints(); }});
   erasing_ = std::make_unique<views::ErasingLink>(st, dialogs_, *marking_, Panel2);
-  comopenimage = forms::button(Panel2, QStringLiteral("Ouvrir une image"), 12, 98, 100, 30);
+  pictures_ = std::make_unique<film::PictureOpening>(
+      film::PictureContext{dialogs_, filmState, *marking_->pic, *film_->Button3, *film_->Button4},
+      Panel2);
   Bevel2 = forms::separator(Panel2, 9, 143);
   Bevel3 = forms::separator(Panel2, 9, 265);
   Bevel4 = forms::separator(Panel2, 9, 386);
@@ -126,7 +128,7 @@ void TForm1::buildFeatures() {
   Label9 = forms::label(Panel2, QStringLiteral("Titre"), 48, 433);
   etiktitre2 = forms::edit(Panel2, QString(), 8, 449, 100, 21);
   const film::FilmControls &f = *film_;
-  tabOrder({f.Button2, f.Button3, f.Button4, comopenimage, f.Button1, f.Button6,
+  tabOrder({f.Button2, f.Button3, f.Button4, pictures_->comopenimage, f.Button1, f.Button6,
             marking_->comrestart, erasing_->comefface, marking_->cometalon, Button9, etiktitre2});
 
   trajectory_ = std::make_unique<views::TrajectoryView>(st, dialogs_, TabSheet2, *marking_->pic);

@@ -5,6 +5,7 @@
 #include "analysis/state.h"
 #include "film/film_controls.h"
 #include "film/film_state.h"
+#include "film/picture_opening.h"
 #include "platform/forms/dialogs.h"
 #include "views/chart.h"
 #include "views/erasing_link.h"
@@ -60,6 +61,10 @@ public:
   void Button1Click() { film_->Button1Click(); }
   void Button6Click() { film_->Button6Click(); }
 
+  // Picture opening.
+  void comopenimageClick() { pictures_->comopenimageClick(); }
+  void convertjpg() { pictures_->convertjpg(); }
+
   // Marking layer and the point-erasing window's link.
   void hideMarkers() { marking_->hideMarkers(); }
   void prepareLayer() { marking_->prepareLayer(); }
@@ -89,6 +94,7 @@ public:
 
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
+  film::PictureOpening &pictures() { return *pictures_; }
   views::MarkingLayer &marking() { return *marking_; }
   views::ErasingLink &erasing() { return *erasing_; }
   views::TrajectoryView &trajectory() { return *trajectory_; }
@@ -120,7 +126,7 @@ public:
   QFrame *Panel3 = nullptr;
 
   // Controls shown that do nothing yet.
-  QPushButton *comopenimage = nullptr, *Button9 = nullptr, *Button5 = nullptr;
+  QPushButton *Button9 = nullptr, *Button5 = nullptr;
   QPushButton *comXL = nullptr, *comprint = nullptr;
   QLineEdit *graftitre = nullptr;
   QGroupBox *GroupBox9 = nullptr;
@@ -147,6 +153,7 @@ private:
   QString programPath_;
 
   std::unique_ptr<film::FilmControls> film_;
+  std::unique_ptr<film::PictureOpening> pictures_;
   std::unique_ptr<views::MarkingLayer> marking_;
   std::unique_ptr<views::ErasingLink> erasing_;
   std::unique_ptr<views::TrajectoryView> trajectory_;
