@@ -58,7 +58,6 @@ TForm1::TForm1(forms::Dialogs &dialogs, const QString &programPath)
   }
   buildTabs();
   buildFeatures();
-  buildSettingsTab();
   buildAcquisitionTab();
   PageControl1->setCurrentIndex(0);
   bind();
@@ -158,21 +157,8 @@ void TForm1::buildFeatures() {
   chart_ = std::make_unique<views::Chart>(st, dialogs_, TabSheet5, *table_->gril);
   comprint = forms::button(chart_->GroupBox8, QStringLiteral("Imprimer"), 633, 10, 105, 21);
   graftitre = forms::edit(chart_->GroupBox8, QString(), 625, 34, 122, 21);
-}
 
-void TForm1::buildSettingsTab() {
-  GroupBox9 = new QGroupBox(QStringLiteral("Propriétés de l'écran"), TabSheet4);
-  GroupBox9->setGeometry(12, 17, 262, 271);
-  auto screenLabel = [this](int y) {
-    auto *l = new QLabel(GroupBox9);
-    l->setGeometry(63, y, 150, 13);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 128, 128)"));
-    return l;
-  };
-  Label13 = screenLabel(26);
-  Label11 = screenLabel(48);
-  Label12 = screenLabel(70);
+  screen_ = std::make_unique<ScreenTab>(dialogs_, *this, TabSheet4);
 }
 
 void TForm1::buildAcquisitionTab() {
@@ -207,6 +193,7 @@ void TForm1::FormCreate() {
   st.origx = 0;
   st.origy = 0;
   dossierprog = programFolder(programPath_);
+  propscreen();
   hideMarkers();
   prepareLayer();
 }

@@ -3,6 +3,7 @@
 // share, and the feature objects, each building, binding and handling its own controls. Every
 // handler keeps its name here as a forwarder to the feature that defines it.
 #include "analysis/state.h"
+#include "app/screen_tab.h"
 #include "film/film_controls.h"
 #include "film/film_state.h"
 #include "film/picture_opening.h"
@@ -65,6 +66,11 @@ public:
   void comopenimageClick() { pictures_->comopenimageClick(); }
   void convertjpg() { pictures_->convertjpg(); }
 
+  // Screen tab.
+  void propscreen() { screen_->propscreen(); }
+  void Button10Click() { screen_->Button10Click(); }
+  void comecranClick() { screen_->comecranClick(); }
+
   // Marking layer and the point-erasing window's link.
   void hideMarkers() { marking_->hideMarkers(); }
   void prepareLayer() { marking_->prepareLayer(); }
@@ -95,6 +101,7 @@ public:
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
   film::PictureOpening &pictures() { return *pictures_; }
+  ScreenTab &screen() { return *screen_; }
   views::MarkingLayer &marking() { return *marking_; }
   views::ErasingLink &erasing() { return *erasing_; }
   views::TrajectoryView &trajectory() { return *trajectory_; }
@@ -129,8 +136,6 @@ public:
   QPushButton *Button9 = nullptr, *Button5 = nullptr;
   QPushButton *comXL = nullptr, *comprint = nullptr;
   QLineEdit *graftitre = nullptr;
-  QGroupBox *GroupBox9 = nullptr;
-  QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
   QFrame *Camera1 = nullptr;
   QGroupBox *GroupBox10 = nullptr, *GroupBox2 = nullptr;
 
@@ -145,7 +150,6 @@ protected:
 private:
   void buildTabs();
   void buildFeatures();
-  void buildSettingsTab();
   void buildAcquisitionTab();
   void bind();
 
@@ -154,6 +158,7 @@ private:
 
   std::unique_ptr<film::FilmControls> film_;
   std::unique_ptr<film::PictureOpening> pictures_;
+  std::unique_ptr<ScreenTab> screen_;
   std::unique_ptr<views::MarkingLayer> marking_;
   std::unique_ptr<views::ErasingLink> erasing_;
   std::unique_ptr<views::TrajectoryView> trajectory_;
