@@ -44,7 +44,10 @@ ScreenTab::ScreenTab(forms::Dialogs &dialogs, QWidget &window, QWidget *page) : 
   groupFont.setBold(true);
   groupFont.setItalic(true);
   GroupBox9->setFont(groupFont);
-  const QFont font = forms::windowFont();
+  // Plain, whatever the group's font.
+  QFont font = forms::windowFont();
+  font.setBold(false);
+  font.setItalic(false);
 
   auto screenLabel = [&](int y) {
     auto *l = new QLabel(GroupBox9);

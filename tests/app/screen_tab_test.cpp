@@ -18,6 +18,7 @@ TEST_F(MainWindowTest, TheScreenLabelsShowThePrimaryScreenDepthFirst) {
   EXPECT_EQ(tab.GroupBox9->parentWidget(), form1->TabSheet4);
   EXPECT_EQ(tab.GroupBox9->title(), QString::fromUtf8("Propriétés de l'écran"));
   EXPECT_EQ(tab.GroupBox9->geometry(), QRect(12, 17, 262, 271));
+  EXPECT_TRUE(tab.GroupBox9->font().bold() && tab.GroupBox9->font().italic());
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   const int depth = QGuiApplication::primaryScreen()->depth();
   // Top to bottom: depth, width, height.
@@ -36,6 +37,8 @@ TEST_F(MainWindowTest, TheScreenLabelsShowThePrimaryScreenDepthFirst) {
     EXPECT_EQ(l.label->parentWidget(), tab.GroupBox9);
     EXPECT_EQ(l.label->palette().color(QPalette::WindowText), QColor(0, 128, 128));
     EXPECT_TRUE(l.label->alignment() & Qt::AlignHCenter);
+    // The group's bold italic does not reach its controls.
+    EXPECT_FALSE(l.label->font().bold() || l.label->font().italic());
   }
   EXPECT_EQ(tab.comecran->text(), QString::fromUtf8("Changer les propriétés de l'écran"));
   EXPECT_EQ(tab.comecran->geometry(), QRect(68, 174, 142, 48));
@@ -55,6 +58,7 @@ TEST_F(MainWindowTest, TheWarningHoldsItsFiveLinesAsStored) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->geometry(), QRect(23, 97, 222, 65));
   EXPECT_EQ(memo->palette().color(QPalette::Base), memo->palette().color(QPalette::Button));
+  EXPECT_FALSE(memo->font().bold() || memo->font().italic());
 }
 
 TEST_F(MainWindowTest, TheDepthChangesOnlyOnRefresh) {
