@@ -59,7 +59,6 @@ TForm1::TForm1(forms::Dialogs &dialogs, const QString &programPath)
   }
   buildTabs();
   buildFeatures();
-  buildSettingsTab();
   buildAcquisitionTab();
   PageControl1->setCurrentIndex(0);
   bind();
@@ -118,7 +117,9 @@ void TForm1::buildFeatures() {
       views::MarkingLayer::Hooks{[this](int n, int x, int y) { erasing_->listPoint(n, x, y); },
                                  [this] { erasing_->clearPoints(); }});
   erasing_ = std::make_unique<views::ErasingLink>(st, dialogs_, *marking_, Panel2);
-  comopenimage = forms::button(Panel2, QStringLiteral("Ouvrir une image"), 12, 98, 100, 30);
+  pictures_ = std::make_unique<film::PictureOpening>(
+      film::PictureContext{dialogs_, filmState, *marking_->pic, *film_->Button3, *film_->Button4},
+      Panel2);
   Bevel2 = forms::separator(Panel2, 9, 143);
   Bevel3 = forms::separator(Panel2, 9, 265);
   Bevel4 = forms::separator(Panel2, 9, 386);
@@ -127,7 +128,7 @@ void TForm1::buildFeatures() {
   Label9 = forms::label(Panel2, QStringLiteral("Titre"), 48, 433);
   etiktitre2 = forms::edit(Panel2, QString(), 8, 449, 100, 21);
   const film::FilmControls &f = *film_;
-  tabOrder({f.Button2, f.Button3, f.Button4, comopenimage, f.Button1, f.Button6,
+  tabOrder({f.Button2, f.Button3, f.Button4, pictures_->comopenimage, f.Button1, f.Button6,
             marking_->comrestart, erasing_->comefface, marking_->cometalon, Button9, etiktitre2});
 
   trajectory_ = std::make_unique<views::TrajectoryView>(st, dialogs_, TabSheet2, *marking_->pic);
@@ -157,21 +158,8 @@ void TForm1::buildFeatures() {
   chart_ = std::make_unique<views::Chart>(st, dialogs_, TabSheet5, *table_->gril);
   comprint = forms::button(chart_->GroupBox8, QStringLiteral("Imprimer"), 633, 10, 105, 21);
   graftitre = forms::edit(chart_->GroupBox8, QString(), 625, 34, 122, 21);
-}
 
-void TForm1::buildSettingsTab() {
-  GroupBox9 = new QGroupBox(QStringLiteral("Propriétés de l'écran"), TabSheet4);
-  GroupBox9->setGeometry(12, 17, 262, 271);
-  auto screenLabel = [this](int y) {
-    auto *l = new QLabel(GroupBox9);
-    l->setGeometry(63, y, 150, 13);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 128, 128)"));
-    return l;
-  };
-  Label13 = screenLabel(26);
-  Label11 = screenLabel(48);
-  Label12 = screenLabel(70);
+  screen_ = std::make_unique<ScreenTab>(dialogs_, *this, TabSheet4);
 }
 
 void TForm1::buildAcquisitionTab() {
@@ -202,6 +190,7 @@ void TForm1::FormCreate() {
   st.origy = 0;
   dossierprog = programFolder(programPath_);
   acquisition_->Memo2->appendPlainText(dossierprog);
+  propscreen();
   acquisition_->ninc = 0;
   hideMarkers();
   prepareLayer();

@@ -4,8 +4,10 @@
 // handler keeps its name here as a forwarder to the feature that defines it.
 #include "acquisition/acquisition_tab.h"
 #include "analysis/state.h"
+#include "app/screen_tab.h"
 #include "film/film_controls.h"
 #include "film/film_state.h"
+#include "film/picture_opening.h"
 #include "platform/forms/dialogs.h"
 #include "views/chart.h"
 #include "views/erasing_link.h"
@@ -61,6 +63,15 @@ public:
   void Button1Click() { film_->Button1Click(); }
   void Button6Click() { film_->Button6Click(); }
 
+  // Picture opening.
+  void comopenimageClick() { pictures_->comopenimageClick(); }
+  void convertjpg() { pictures_->convertjpg(); }
+
+  // Screen tab.
+  void propscreen() { screen_->propscreen(); }
+  void Button10Click() { screen_->Button10Click(); }
+  void comecranClick() { screen_->comecranClick(); }
+
   // Marking layer and the point-erasing window's link.
   void hideMarkers() { marking_->hideMarkers(); }
   void prepareLayer() { marking_->prepareLayer(); }
@@ -101,6 +112,8 @@ public:
 
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
+  film::PictureOpening &pictures() { return *pictures_; }
+  ScreenTab &screen() { return *screen_; }
   views::MarkingLayer &marking() { return *marking_; }
   views::ErasingLink &erasing() { return *erasing_; }
   views::TrajectoryView &trajectory() { return *trajectory_; }
@@ -133,11 +146,9 @@ public:
   QFrame *Panel3 = nullptr;
 
   // Controls shown that do nothing yet.
-  QPushButton *comopenimage = nullptr, *Button9 = nullptr, *Button5 = nullptr;
+  QPushButton *Button9 = nullptr, *Button5 = nullptr;
   QPushButton *comXL = nullptr, *comprint = nullptr;
   QLineEdit *graftitre = nullptr;
-  QGroupBox *GroupBox9 = nullptr;
-  QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
 
 signals:
   // The main window was closed: the program ends.
@@ -150,7 +161,6 @@ protected:
 private:
   void buildTabs();
   void buildFeatures();
-  void buildSettingsTab();
   void buildAcquisitionTab();
   void bind();
 
@@ -158,6 +168,8 @@ private:
   QString programPath_;
 
   std::unique_ptr<film::FilmControls> film_;
+  std::unique_ptr<film::PictureOpening> pictures_;
+  std::unique_ptr<ScreenTab> screen_;
   std::unique_ptr<views::MarkingLayer> marking_;
   std::unique_ptr<views::ErasingLink> erasing_;
   std::unique_ptr<views::TrajectoryView> trajectory_;

@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, TabGoesDownTheCommandColumnOfTheFilmTab) {
   const std::vector<QWidget *> column = {form1->film().Button2,
                                          form1->film().Button3,
                                          form1->film().Button4,
-                                         form1->comopenimage,
+                                         form1->pictures().comopenimage,
                                          form1->film().Button1,
                                          form1->film().Button6,
                                          form1->marking().comrestart,

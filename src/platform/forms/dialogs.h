@@ -66,7 +66,8 @@ QString applicationTitle();
 // The film error notice: the beep, then a box captioned with the application's title, OK, no icon.
 void errorNotice(Dialogs &dialogs, const QString &text);
 
-// "Description (*.a)|*.a|Other (*.b)|*.b" to Qt's "Description (*.a);;Other (*.b)".
+// "Description (*.a)|*.a|Other (*.b)|*.b" to Qt's "Description (*.a);;Other (*.b)"; the
+// patterns in a description's parentheses are those of its entry, separated by blanks.
 QString qtFilter(const QString &filter);
 
 } // namespace forms

@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace forms {
 
-std::optional<QString> QtDialogs::runFileDialog(const FileDialogOptions &options, bool save) {
+std::optional<QString> QtDialogs::runFileDialog(const FileDialogOptions &options, bool save,
+                                                const std::function<void(QFileDialog &)> &extra) {
   QFileDialog dialog(parent_);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -20,6 +25,7 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogOptions &options
   dialog.setNameFilter(qtFilter(options.filter));
   dialog.setDefaultSuffix(options.defaultExt);
   if (!options.initialDir.isEmpty()) dialog.setDirectory(options.initialDir);
+  if (extra) extra(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }
@@ -32,8 +38,47 @@ std::optional<QString> QtDialogs::saveFile(const FileDialogOptions &options) {
   return runFileDialog(options, true);
 }
 
+namespace {
+
+constexpr int kPreviewSide = 160;
+// Files past this size or pictures past this side are not previewed.
+constexpr qint64 kMaxPreviewBytes = qint64(64) << 20;
+constexpr int kMaxPreviewSide = 16384;
+
+} // namespace
+
+QImage previewPicture(const QString &fileName, QSize box) {
+  const QFileInfo info(fileName);
+  // Only regular files: a FIFO or a device would block or never end.
+  if (!info.isFile() || info.size() > kMaxPreviewBytes) return {};
+  QImageReader reader(fileName);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPreviewSide || size.height() > kMaxPreviewSide)
+    return {};
+  const QSize shown = size.width() <= box.width() && size.height() <= box.height()
+                          ? size
+                          : size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  reader.setScaledSize(shown);
+  return reader.read();
+}
+
+// With a preview of the current file beside the file list.
 std::optional<QString> QtDialogs::openPicture(const FileDialogOptions &options) {
-  return runFileDialog(options, false);
+  return runFileDialog(options, false, [](QFileDialog &dialog) {
+    auto *preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedSize(kPreviewSide + 4, kPreviewSide + 4);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The file list fills the grid's second row.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+      grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+    QObject::connect(
+        &dialog, &QFileDialog::currentChanged, preview, [preview](const QString &file) {
+          const QImage picture = previewPicture(file, QSize(kPreviewSide, kPreviewSide));
+          preview->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+        });
+  });
 }
 
 std::unique_ptr<PrintJob> QtDialogs::print() {

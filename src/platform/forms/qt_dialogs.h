@@ -2,9 +2,18 @@
 // The dialog seam on Qt's own dialogs (not the desktop's native ones).
 #include "platform/forms/dialogs.h"
 
+#include <QImage>
+#include <QSize>
+#include <functional>
+
+class QFileDialog;
 class QWidget;
 
 namespace forms {
+
+// The open-picture dialog's preview of a file: the picture, scaled down to fit box; null for
+// what is not a regular picture file Qt reads, or is beyond the bounds.
+QImage previewPicture(const QString &fileName, QSize box);
 
 class QtDialogs : public Dialogs {
 public:
@@ -21,7 +30,9 @@ public:
   void beep() override;
 
 private:
-  std::optional<QString> runFileDialog(const FileDialogOptions &options, bool save);
+  // extra adds to the dialog before it is shown.
+  std::optional<QString> runFileDialog(const FileDialogOptions &options, bool save,
+                                       const std::function<void(QFileDialog &)> &extra = {});
   QWidget *parent_;
 };
 
