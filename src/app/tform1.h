@@ -8,7 +8,9 @@
 #include "platform/forms/dialogs.h"
 #include "views/chart.h"
 #include "views/erasing_link.h"
+#include "views/excel_export.h"
 #include "views/marking_layer.h"
+#include "views/printing.h"
 #include "views/trajectory_files.h"
 #include "views/trajectory_view.h"
 #include "views/values_table.h"
@@ -87,6 +89,11 @@ public:
   void Button7Click() { files_->Button7Click(); }
   void Button8Click() { files_->Button8Click(); }
 
+  // Spreadsheet export and printing.
+  void comXLClick() { excel_->comXLClick(); }
+  void Button5Click() { printing_->Button5Click(); }
+  void comprintClick() { printing_->comprintClick(); }
+
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
   views::MarkingLayer &marking() { return *marking_; }
@@ -95,6 +102,8 @@ public:
   views::ValuesTable &table() { return *table_; }
   views::Chart &chart() { return *chart_; }
   views::TrajectoryFiles &files() { return *files_; }
+  views::ExcelExport &excel() { return *excel_; }
+  views::Printing &printing() { return *printing_; }
 
   // State shared by the features.
   analysis::AnalysisState st;
@@ -120,9 +129,7 @@ public:
   QFrame *Panel3 = nullptr;
 
   // Controls shown that do nothing yet.
-  QPushButton *comopenimage = nullptr, *Button9 = nullptr, *Button5 = nullptr;
-  QPushButton *comXL = nullptr, *comprint = nullptr;
-  QLineEdit *graftitre = nullptr;
+  QPushButton *comopenimage = nullptr;
   QGroupBox *GroupBox9 = nullptr;
   QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
   QFrame *Camera1 = nullptr;
@@ -154,6 +161,8 @@ private:
   std::unique_ptr<views::Chart> chart_;
   std::unique_ptr<WindowTableControls> tableControls_;
   std::unique_ptr<views::TrajectoryFiles> files_;
+  std::unique_ptr<views::ExcelExport> excel_;
+  std::unique_ptr<views::Printing> printing_;
 };
 
 // The program folder: the program file's path cut after its last separator.
