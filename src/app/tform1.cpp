@@ -123,14 +123,8 @@ void TForm1::buildFeatures() {
   Bevel2 = forms::separator(Panel2, 9, 143);
   Bevel3 = forms::separator(Panel2, 9, 265);
   Bevel4 = forms::separator(Panel2, 9, 386);
-  Button9 =
-      forms::wrappedButton(Panel2, QStringLiteral("Imprimer la trajectoire"), 8, 397, 100, 30);
   Label9 = forms::label(Panel2, QStringLiteral("Titre"), 48, 433);
   etiktitre2 = forms::edit(Panel2, QString(), 8, 449, 100, 21);
-  const film::FilmControls &f = *film_;
-  tabOrder({f.Button2, f.Button3, f.Button4, pictures_->comopenimage, f.Button1, f.Button6,
-            marking_->comrestart, erasing_->comefface, marking_->cometalon, Button9, etiktitre2});
-
   trajectory_ = std::make_unique<views::TrajectoryView>(st, dialogs_, TabSheet2, *marking_->pic);
   files_ = std::make_unique<views::TrajectoryFiles>(
       st, dialogs_, TabSheet2,
@@ -142,7 +136,6 @@ void TForm1::buildFeatures() {
                                     [this] { erasing_->clearPoints(); },
                                     [this](int n, int x, int y) { erasing_->listPoint(n, x, y); }});
   QGroupBox *group = files_->GroupBox5;
-  Button5 = forms::wrappedButton(group, QStringLiteral("Imprimer la trajectoire"), 6, 99, 107, 36);
   Label8 = forms::label(group, QStringLiteral("Titre"), 48, 138);
   etiktitre = forms::edit(group, QString(), 6, 153, 107, 21);
 
@@ -152,12 +145,18 @@ void TForm1::buildFeatures() {
                                                   scancol();
                                                   graf();
                                                 });
-  comXL =
-      forms::wrappedButton(Panel3, QStringLiteral("Passer les valeurs à Excel"), 118, 4, 105, 36);
+  excel_ = std::make_unique<views::ExcelExport>(dialogs_, Panel3, *table_->gril, st.derligne);
 
   chart_ = std::make_unique<views::Chart>(st, dialogs_, TabSheet5, *table_->gril);
-  comprint = forms::button(chart_->GroupBox8, QStringLiteral("Imprimer"), 633, 10, 105, 21);
-  graftitre = forms::edit(chart_->GroupBox8, QString(), 625, 34, 122, 21);
+  printing_ = std::make_unique<views::Printing>(
+      views::Printing::Context{dialogs_, *marking_->pic, *etiktitre, *chart_->Chart1}, Panel2,
+      files_->GroupBox5, chart_->GroupBox8);
+
+  const film::FilmControls &f = *film_;
+  tabOrder({f.Button2, f.Button3, f.Button4, pictures_->comopenimage, f.Button1, f.Button6,
+            marking_->comrestart, erasing_->comefface, marking_->cometalon, printing_->Button9,
+            etiktitre2});
+  QWidget::setTabOrder(printing_->Button5, etiktitre);
 
   screen_ = std::make_unique<ScreenTab>(dialogs_, *this, TabSheet4);
 }

@@ -11,7 +11,9 @@
 #include "platform/forms/dialogs.h"
 #include "views/chart.h"
 #include "views/erasing_link.h"
+#include "views/excel_export.h"
 #include "views/marking_layer.h"
+#include "views/printing.h"
 #include "views/trajectory_files.h"
 #include "views/trajectory_view.h"
 #include "views/values_table.h"
@@ -110,6 +112,11 @@ public:
   void DirectoryListBox1Change() { acquisition_->DirectoryListBox1Change(); }
   void chincClick() { acquisition_->chincClick(); }
 
+  // Spreadsheet export and printing.
+  void comXLClick() { excel_->comXLClick(); }
+  void Button5Click() { printing_->Button5Click(); }
+  void comprintClick() { printing_->comprintClick(); }
+
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
   film::PictureOpening &pictures() { return *pictures_; }
@@ -121,6 +128,8 @@ public:
   views::Chart &chart() { return *chart_; }
   views::TrajectoryFiles &files() { return *files_; }
   acquisition::AcquisitionTab &acquisition() { return *acquisition_; }
+  views::ExcelExport &excel() { return *excel_; }
+  views::Printing &printing() { return *printing_; }
 
   // State shared by the features.
   analysis::AnalysisState st;
@@ -144,11 +153,6 @@ public:
   QLineEdit *etiktitre = nullptr;
   // "Tableau de valeurs": the command frame.
   QFrame *Panel3 = nullptr;
-
-  // Controls shown that do nothing yet.
-  QPushButton *Button9 = nullptr, *Button5 = nullptr;
-  QPushButton *comXL = nullptr, *comprint = nullptr;
-  QLineEdit *graftitre = nullptr;
 
 signals:
   // The main window was closed: the program ends.
@@ -178,6 +182,8 @@ private:
   std::unique_ptr<WindowTableControls> tableControls_;
   std::unique_ptr<views::TrajectoryFiles> files_;
   std::unique_ptr<acquisition::AcquisitionTab> acquisition_;
+  std::unique_ptr<views::ExcelExport> excel_;
+  std::unique_ptr<views::Printing> printing_;
 };
 
 // The program folder: the program file's path cut after its last separator.
