@@ -76,6 +76,14 @@ std::unique_ptr<FrameDecoder> FrameDecoder::open(std::shared_ptr<Demuxer> demuxe
   return decoder;
 }
 
+bool FrameDecoder::gives(const gdi::BITMAPINFOHEADER *wanted) const {
+  if (!wanted)
+    return wantedBits_ == 0 && wantedWidth_ == 0 && wantedHeight_ == 0 && !wantedTopDown_;
+  const int64_t height = wanted->biHeight < 0 ? -int64_t(wanted->biHeight) : wanted->biHeight;
+  return wanted->biBitCount == wantedBits_ && wanted->biWidth == wantedWidth_ &&
+         height == wantedHeight_ && (wanted->biHeight < 0) == wantedTopDown_;
+}
+
 long FrameDecoder::keyframeAtOrBefore(long index) const {
   const int entry =
       av_index_search_timestamp(stream(), firstTimestamp_ + index, AVSEEK_FLAG_BACKWARD);

@@ -24,6 +24,11 @@ public:
   // The packed DIB of frame `position`, or null.
   const void *frame(long position);
 
+  const std::shared_ptr<Demuxer> &demuxer() const { return demuxer_; }
+  int streamIndex() const { return streamIndex_; }
+  // Whether this decoder gives the format `wanted` asks for.
+  bool gives(const gdi::BITMAPINFOHEADER *wanted) const;
+
 private:
   enum class Outcome { Found, Missing, FalseKeyframe };
 
