@@ -95,6 +95,7 @@ long AVIFileRelease(PAVIFILE file);
 // A released film stays open for about a second, for a quick reopening of the same file; the
 // opening of another film, or the end of the program, closes it. For checks: whether one is
 // open, and closing it now.
+constexpr int FilmKeptFor = 1000; // milliseconds after the release
 bool keptFilmOpen();
 void closeKeptFilm();
 

@@ -2,6 +2,7 @@
 // The film released last, kept open for a moment: opening the same file again soon after, as
 // stepping through a film does, takes its demuxer and decoders as they were left instead of
 // reading the headers and decoding from a keyframe again.
+#include "platform/avifile/avifile.h"
 #include "platform/avifile/demuxer.h"
 #include "platform/avifile/frame_decoder.h"
 
@@ -10,8 +11,7 @@
 
 namespace avifile::warm {
 
-// How long a released film stays open, in milliseconds.
-constexpr int KeptFor = 1000;
+constexpr int KeptFor = FilmKeptFor;
 
 // The released film's demuxer when `path` names the same file still (device, inode, size and
 // modification time) and its time is not up; null otherwise. A stale film under that name is
