@@ -165,16 +165,15 @@ void BM_HdPeakMemoryStepping(benchmark::State &state) {
 }
 BENCHMARK(BM_HdPeakMemoryStepping)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One step forward, ">" from frame `range(0)`, against the ffmpeg command's one frame.
+// Steps forward, ">" from frame `range(0)` on, against the ffmpeg command's one frame.
 void BM_HdStepForward(benchmark::State &state) {
-  const int from = int(state.range(0));
+  // Each iteration one more frame forward, so that every step decodes a new frame.
+  int at = int(state.range(0));
+  if (!read(films().hd, at)) state.SkipWithError("frame not read");
   double ours = 0, command = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    if (!read(films().hd, from)) state.SkipWithError("frame not read");
-    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    if (!read(films().hd, from + 1)) state.SkipWithError("frame not read");
+    if (!read(films().hd, ++at)) state.SkipWithError("frame not read");
     const double step = seconds(std::chrono::steady_clock::now() - start);
     state.SetIterationTime(step);
     ours += step;
