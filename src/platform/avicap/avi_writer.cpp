@@ -1,6 +1,6 @@
 #include "platform/avicap/avi_writer.h"
 
-#include "platform/avicap/ff_handles.h"
+#include "platform/avifile/ffmpeg_handles.h"
 #include "platform/rtl/errors.h"
 
 extern "C" {
@@ -10,6 +10,8 @@ extern "C" {
 #include <algorithm>
 
 namespace avicap {
+
+namespace ff = avifile::ff;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/avicap/frame_source.h"
 
-#include "platform/avicap/ff_handles.h"
+#include "platform/avifile/ffmpeg_handles.h"
 #include "platform/rtl/errors.h"
 
 extern "C" {
@@ -13,6 +13,8 @@ extern "C" {
 #include <mutex>
 
 namespace avicap {
+
+namespace ff = avifile::ff;
 
 namespace {
 
