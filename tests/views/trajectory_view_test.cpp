@@ -4,6 +4,8 @@
 #include "platform/forms/shape.h"
 #include "platform/forms/speed_button.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
@@ -275,6 +277,17 @@ TEST_F(TrajectoryViewTest, SignButtonsSwapTheirPair) {
     EXPECT_EQ(form1->trajectory().yhaut->caption(), c.yhaut) << c.clicks.size();
     EXPECT_EQ(form1->trajectory().ybas->caption(), c.ybas) << c.clicks.size();
   }
+}
+
+TEST_F(TrajectoryViewTest, OriginCaptionInNavyAndTheStandardLengthLabelInItsPlace) {
+  const views::TrajectoryView &view = form1->trajectory();
+  EXPECT_EQ(view.comorigine->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+  ASSERT_NE(view.Label6, nullptr);
+  EXPECT_EQ(view.Label6->parentWidget(), static_cast<QWidget *>(view.GroupBox1));
+  EXPECT_EQ(view.Label6->text(), QString::fromUtf8("Long. étalon"));
+  EXPECT_EQ(view.Label6->geometry(), QRect(12, 69, 30, 26));
+  EXPECT_TRUE(view.Label6->wordWrap());
+  EXPECT_EQ(view.Label6->alignment(), Qt::AlignCenter);
 }
 
 // Makes the window the active one, as the window system does, and waits for it.
