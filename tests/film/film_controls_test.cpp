@@ -253,6 +253,7 @@ TEST_F(FilmControlsTest, SavingAFrameThatCannotBeReadWritesNothingAndSaysSo) {
     EXPECT_EQ(box.caption, forms::applicationTitle());
     EXPECT_EQ(box.icon, forms::MsgIcon::None);
     EXPECT_EQ(box.buttons, forms::MsgButtons::OK);
+    EXPECT_TRUE(box.screenCentred);
   }
 }
 

@@ -2,9 +2,11 @@
 // The dialog seam for tests: records every dialog and box shown, and answers from queues.
 #include "platform/forms/dialogs.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,9 @@ struct ShownBox {
   forms::MsgIcon icon = forms::MsgIcon::None;
   forms::MsgButtons buttons = forms::MsgButtons::OK;
   forms::FileDialogOptions file;
+  // A file dialog: the folder it started in. A box: whether it stood in the middle of the screen.
+  QString folder;
+  bool screenCentred = false;
 };
 
 class ScriptedDialogs : public forms::Dialogs {
@@ -41,16 +46,26 @@ public:
     return file(ShownKind::Picture, o);
   }
   std::unique_ptr<forms::PrintJob> print() override {
-    shown.push_back({ShownKind::Print, {}, {}, {}, {}, {}});
+    shown.push_back({ShownKind::Print, {}, {}, {}, {}, {}, {}, false});
     return printJob ? printJob() : nullptr;
   }
   forms::MsgResult messageBox(const QString &text, const QString &caption, forms::MsgIcon icon,
                               forms::MsgButtons buttons) override {
-    shown.push_back({ShownKind::Message, text, caption, icon, buttons, {}});
+    shown.push_back({ShownKind::Message, text, caption, icon, buttons, {}, {}, false});
     if (boxAnswers.empty()) return forms::MsgResult::OK;
     auto answer = boxAnswers.front();
     boxAnswers.pop_front();
     return answer;
+  }
+  void noticeBox(const QString &text) override {
+    shown.push_back({ShownKind::Message,
+                     text,
+                     forms::applicationTitle(),
+                     forms::MsgIcon::None,
+                     forms::MsgButtons::OK,
+                     {},
+                     {},
+                     true});
   }
   void errorBox(const QString &text) override {
     shown.push_back({ShownKind::Error,
@@ -58,9 +73,11 @@ public:
                      forms::applicationTitle(),
                      forms::MsgIcon::Error,
                      forms::MsgButtons::OK,
-                     {}});
+                     {},
+                     {},
+                     false});
   }
-  void beep() override { shown.push_back({ShownKind::Beep, {}, {}, {}, {}, {}}); }
+  void beep() override { shown.push_back({ShownKind::Beep, {}, {}, {}, {}, {}, {}, false}); }
 
   // Kinds and texts of what was shown, e.g. "beep", "message:Erreur ...".
   std::vector<QString> log() const {
@@ -73,11 +90,17 @@ public:
 
 private:
   std::optional<QString> file(ShownKind kind, const forms::FileDialogOptions &o) {
-    ShownBox box{kind, {}, {}, {}, {}, o};
+    // Each kind is one dialog that stays in the folder it was left in, as Qt's does.
+    QString &folder = folders_[kind];
+    if (!o.initialDir.isEmpty()) folder = o.initialDir;
+    ShownBox box{kind, {}, {}, {}, {}, o, folder, false};
     shown.push_back(box);
     if (fileAnswers.empty()) return std::nullopt;
     auto answer = fileAnswers.front();
     fileAnswers.pop_front();
+    if (answer.isNull()) return std::nullopt;
+    folder = QFileInfo(answer).absolutePath();
     return answer;
   }
+  std::map<ShownKind, QString> folders_;
 };

@@ -4,14 +4,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace forms {
+namespace {
 
-std::optional<QString> QtDialogs::runFileDialog(const FileDialogOptions &options, bool save) {
-  QFileDialog dialog(parent_);
+void prepare(QFileDialog &dialog, const FileDialogOptions &options, bool save) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Open dialogs too take a typed name of a file that does not exist; the caller reports it.
@@ -20,32 +22,37 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogOptions &options
   dialog.setNameFilter(qtFilter(options.filter));
   dialog.setDefaultSuffix(options.defaultExt);
   if (!options.initialDir.isEmpty()) dialog.setDirectory(options.initialDir);
+}
+
+std::optional<QString> run(QFileDialog &dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }
 
-std::optional<QString> QtDialogs::openFile(const FileDialogOptions &options) {
-  return runFileDialog(options, false);
+std::optional<QString> runOnce(QWidget *parent, const FileDialogOptions &options, bool save) {
+  QFileDialog dialog(parent);
+  prepare(dialog, options, save);
+  return run(dialog);
 }
 
-std::optional<QString> QtDialogs::saveFile(const FileDialogOptions &options) {
-  return runFileDialog(options, true);
-}
+// A message box in the middle of its screen rather than over its window.
+class ScreenCentredBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
 
-std::optional<QString> QtDialogs::openPicture(const FileDialogOptions &options) {
-  return runFileDialog(options, false);
-}
+protected:
+  void showEvent(QShowEvent *event) override {
+    QMessageBox::showEvent(event);
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->geometry().center());
+    move(frame.topLeft());
+  }
+};
 
-std::unique_ptr<PrintJob> QtDialogs::print() {
-  auto printer = std::make_unique<QPrinter>();
-  QPrintDialog dialog(printer.get(), parent_);
-  if (dialog.exec() != QDialog::Accepted) return nullptr;
-  return std::make_unique<QtPrintJob>(std::move(printer));
-}
-
-MsgResult QtDialogs::messageBox(const QString &text, const QString &caption, MsgIcon icon,
-                                MsgButtons buttons) {
-  QMessageBox box(parent_);
+MsgResult runBox(QMessageBox &box, const QString &text, const QString &caption, MsgIcon icon,
+                 MsgButtons buttons) {
   box.setWindowTitle(caption);
   box.setText(text);
   switch (icon) {
@@ -72,6 +79,45 @@ MsgResult QtDialogs::messageBox(const QString &text, const QString &caption, Msg
     box.setStandardButtons(QMessageBox::Ok);
   }
   return box.exec() == QMessageBox::Ok ? MsgResult::OK : MsgResult::Cancel;
+}
+
+} // namespace
+
+QtDialogs::~QtDialogs() {
+  // A dialog made before any parent window was given is the seam's own.
+  if (openDialog_ && !openDialog_->parent()) delete openDialog_.data();
+}
+
+std::optional<QString> QtDialogs::openFile(const FileDialogOptions &options) {
+  if (!openDialog_) openDialog_ = new QFileDialog(parent_);
+  prepare(*openDialog_, options, false);
+  return run(*openDialog_);
+}
+
+std::optional<QString> QtDialogs::saveFile(const FileDialogOptions &options) {
+  return runOnce(parent_, options, true);
+}
+
+std::optional<QString> QtDialogs::openPicture(const FileDialogOptions &options) {
+  return runOnce(parent_, options, false);
+}
+
+std::unique_ptr<PrintJob> QtDialogs::print() {
+  auto printer = std::make_unique<QPrinter>();
+  QPrintDialog dialog(printer.get(), parent_);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return std::make_unique<QtPrintJob>(std::move(printer));
+}
+
+MsgResult QtDialogs::messageBox(const QString &text, const QString &caption, MsgIcon icon,
+                                MsgButtons buttons) {
+  QMessageBox box(parent_);
+  return runBox(box, text, caption, icon, buttons);
+}
+
+void QtDialogs::noticeBox(const QString &text) {
+  ScreenCentredBox box(parent_);
+  runBox(box, text, applicationTitle(), MsgIcon::None, MsgButtons::OK);
 }
 
 void QtDialogs::errorBox(const QString &text) {

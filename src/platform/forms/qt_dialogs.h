@@ -2,6 +2,9 @@
 // The dialog seam on Qt's own dialogs (not the desktop's native ones).
 #include "platform/forms/dialogs.h"
 
+#include <QPointer>
+
+class QFileDialog;
 class QWidget;
 
 namespace forms {
@@ -9,6 +12,9 @@ namespace forms {
 class QtDialogs : public Dialogs {
 public:
   explicit QtDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+  ~QtDialogs() override;
+  QtDialogs(const QtDialogs &) = delete;
+  QtDialogs &operator=(const QtDialogs &) = delete;
   void setParent(QWidget *parent) { parent_ = parent; }
 
   std::optional<QString> openFile(const FileDialogOptions &options) override;
@@ -17,12 +23,14 @@ public:
   std::unique_ptr<PrintJob> print() override;
   MsgResult messageBox(const QString &text, const QString &caption, MsgIcon icon,
                        MsgButtons buttons) override;
+  void noticeBox(const QString &text) override;
   void errorBox(const QString &text) override;
   void beep() override;
 
 private:
-  std::optional<QString> runFileDialog(const FileDialogOptions &options, bool save);
   QWidget *parent_;
+  // The open dialog, kept from one use to the next; it goes with its parent window.
+  QPointer<QFileDialog> openDialog_;
 };
 
 } // namespace forms
