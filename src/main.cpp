@@ -1,11 +1,14 @@
 // The program block: application object, title, the two windows, the message loop.
 #include "app/application.h"
 #include "app/tform1.h"
+#include "platform/automation/thread_init.h"
 #include "platform/forms/qt_dialogs.h"
 #include "views/tform2.h"
 
 int main(int argc, char **argv) {
   Application app(argc, argv);
+  // Automation for the window thread, while the windows live.
+  automation::ThreadInit automationInit;
   // The title goes in as the application's name: a display name would be appended by the
   // desktop to every window and box caption.
   Application::setApplicationName(QString::fromUtf8("Traitement vidéo"));

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -60,7 +61,6 @@ TForm1::TForm1(forms::Dialogs &dialogs, const QString &programPath)
   }
   buildTabs();
   buildFeatures();
-  buildSettingsTab();
   buildAcquisitionTab();
   PageControl1->setCurrentIndex(0);
   bind();
@@ -119,18 +119,14 @@ void TForm1::buildFeatures() {
       views::MarkingLayer::Hooks{[this](int n, int x, int y) { erasing_->listPoint(n, x, y); },
                                  [this] { erasing_->clearPoints(); }});
   erasing_ = std::make_unique<views::ErasingLink>(st, dialogs_, *marking_, Panel2);
-  comopenimage = forms::button(Panel2, QStringLiteral("Ouvrir une image"), 12, 98, 100, 30);
+  pictures_ = std::make_unique<film::PictureOpening>(
+      film::PictureContext{dialogs_, filmState, *marking_->pic, *film_->Button3, *film_->Button4},
+      Panel2);
   Bevel2 = forms::separator(Panel2, 9, 143);
   Bevel3 = forms::separator(Panel2, 9, 265);
   Bevel4 = forms::separator(Panel2, 9, 386);
-  Button9 =
-      forms::wrappedButton(Panel2, QStringLiteral("Imprimer la trajectoire"), 8, 397, 100, 30);
   Label9 = forms::label(Panel2, QStringLiteral("Titre"), 48, 433);
   etiktitre2 = forms::edit(Panel2, QString(), 8, 449, 100, 21);
-  const film::FilmControls &f = *film_;
-  tabOrder({f.Button2, f.Button3, f.Button4, comopenimage, f.Button1, f.Button6,
-            marking_->comrestart, erasing_->comefface, marking_->cometalon, Button9, etiktitre2});
-
   trajectory_ = std::make_unique<views::TrajectoryView>(st, dialogs_, TabSheet2, *marking_->pic);
   files_ = std::make_unique<views::TrajectoryFiles>(
       st, dialogs_, TabSheet2,
@@ -142,7 +138,6 @@ void TForm1::buildFeatures() {
                                     [this] { erasing_->clearPoints(); },
                                     [this](int n, int x, int y) { erasing_->listPoint(n, x, y); }});
   QGroupBox *group = files_->GroupBox5;
-  Button5 = forms::wrappedButton(group, QStringLiteral("Imprimer la trajectoire"), 6, 99, 107, 36);
   Label8 = forms::label(group, QStringLiteral("Titre"), 48, 138);
   etiktitre = forms::edit(group, QString(), 6, 153, 107, 21);
 
@@ -152,37 +147,25 @@ void TForm1::buildFeatures() {
                                                   scancol();
                                                   graf();
                                                 });
-  comXL =
-      forms::wrappedButton(Panel3, QStringLiteral("Passer les valeurs à Excel"), 118, 4, 105, 36);
+  excel_ = std::make_unique<views::ExcelExport>(dialogs_, Panel3, *table_->gril, st.derligne);
 
   chart_ = std::make_unique<views::Chart>(st, dialogs_, TabSheet5, *table_->gril);
-  comprint = forms::button(chart_->GroupBox8, QStringLiteral("Imprimer"), 633, 10, 105, 21);
-  graftitre = forms::edit(chart_->GroupBox8, QString(), 625, 34, 122, 21);
-}
+  printing_ = std::make_unique<views::Printing>(
+      views::Printing::Context{dialogs_, *marking_->pic, *etiktitre, *chart_->Chart1}, Panel2,
+      files_->GroupBox5, chart_->GroupBox8);
 
-void TForm1::buildSettingsTab() {
-  GroupBox9 = new QGroupBox(QStringLiteral("Propriétés de l'écran"), TabSheet4);
-  GroupBox9->setGeometry(12, 17, 262, 271);
-  auto screenLabel = [this](int y) {
-    auto *l = new QLabel(GroupBox9);
-    l->setGeometry(63, y, 150, 13);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 128, 128)"));
-    return l;
-  };
-  Label13 = screenLabel(26);
-  Label11 = screenLabel(48);
-  Label12 = screenLabel(70);
+  const film::FilmControls &f = *film_;
+  tabOrder({f.Button2, f.Button3, f.Button4, pictures_->comopenimage, f.Button1, f.Button6,
+            marking_->comrestart, erasing_->comefface, marking_->cometalon, printing_->Button9,
+            etiktitre2});
+  QWidget::setTabOrder(printing_->Button5, etiktitre);
+
+  screen_ = std::make_unique<ScreenTab>(dialogs_, *this, TabSheet4);
 }
 
 void TForm1::buildAcquisitionTab() {
-  Camera1 = new QFrame(TabSheet6);
-  Camera1->setGeometry(0, 0, 810, 528);
-  Camera1->setStyleSheet(QStringLiteral("background-color: rgb(192, 220, 192)"));
-  GroupBox2 = new QGroupBox(TabSheet6);
-  GroupBox2->setGeometry(699, 5, 106, 93);
-  GroupBox10 = new QGroupBox(TabSheet6);
-  GroupBox10->setGeometry(695, 97, 112, 417);
+  acquisition_ = std::make_unique<acquisition::AcquisitionTab>(
+      acquisition::AcquisitionContext{dialogs_, *bar}, TabSheet6);
 }
 
 // The window's own handlers; each feature binds its controls itself.
@@ -210,6 +193,9 @@ void TForm1::FormCreate() {
   st.origx = 0;
   st.origy = 0;
   dossierprog = programFolder(programPath_);
+  acquisition_->Memo2->appendPlainText(dossierprog);
+  propscreen();
+  acquisition_->ninc = 0;
   hideMarkers();
   prepareLayer();
 }

@@ -2,13 +2,18 @@
 // The main window "Enregistrement de mouvement": status bar, six tabs, the state the features
 // share, and the feature objects, each building, binding and handling its own controls. Every
 // handler keeps its name here as a forwarder to the feature that defines it.
+#include "acquisition/acquisition_tab.h"
 #include "analysis/state.h"
+#include "app/screen_tab.h"
 #include "film/film_controls.h"
 #include "film/film_state.h"
+#include "film/picture_opening.h"
 #include "platform/forms/dialogs.h"
 #include "views/chart.h"
 #include "views/erasing_link.h"
+#include "views/excel_export.h"
 #include "views/marking_layer.h"
+#include "views/printing.h"
 #include "views/trajectory_files.h"
 #include "views/trajectory_view.h"
 #include "views/values_table.h"
@@ -60,6 +65,15 @@ public:
   void Button1Click() { film_->Button1Click(); }
   void Button6Click() { film_->Button6Click(); }
 
+  // Picture opening.
+  void comopenimageClick() { pictures_->comopenimageClick(); }
+  void convertjpg() { pictures_->convertjpg(); }
+
+  // Screen tab.
+  void propscreen() { screen_->propscreen(); }
+  void Button10Click() { screen_->Button10Click(); }
+  void comecranClick() { screen_->comecranClick(); }
+
   // Marking layer and the point-erasing window's link.
   void hideMarkers() { marking_->hideMarkers(); }
   void prepareLayer() { marking_->prepareLayer(); }
@@ -87,14 +101,35 @@ public:
   void Button7Click() { files_->Button7Click(); }
   void Button8Click() { files_->Button8Click(); }
 
+  // Acquisition tab.
+  void comactivClick() { acquisition_->comactivClick(); }
+  void comvidClick() { acquisition_->comvidClick(); }
+  void BitBtn1Click() { acquisition_->BitBtn1Click(); }
+  void BitBtn2Click() { acquisition_->BitBtn2Click(); }
+  void comreglagevidClick() { acquisition_->comreglagevidClick(); }
+  void comformatClick() { acquisition_->comformatClick(); }
+  void comselectcompressClick() { acquisition_->comselectcompressClick(); }
+  void DirectoryListBox1Change() { acquisition_->DirectoryListBox1Change(); }
+  void chincClick() { acquisition_->chincClick(); }
+
+  // Spreadsheet export and printing.
+  void comXLClick() { excel_->comXLClick(); }
+  void Button5Click() { printing_->Button5Click(); }
+  void comprintClick() { printing_->comprintClick(); }
+
   // The features, with their controls.
   film::FilmControls &film() { return *film_; }
+  film::PictureOpening &pictures() { return *pictures_; }
+  ScreenTab &screen() { return *screen_; }
   views::MarkingLayer &marking() { return *marking_; }
   views::ErasingLink &erasing() { return *erasing_; }
   views::TrajectoryView &trajectory() { return *trajectory_; }
   views::ValuesTable &table() { return *table_; }
   views::Chart &chart() { return *chart_; }
   views::TrajectoryFiles &files() { return *files_; }
+  acquisition::AcquisitionTab &acquisition() { return *acquisition_; }
+  views::ExcelExport &excel() { return *excel_; }
+  views::Printing &printing() { return *printing_; }
 
   // State shared by the features.
   analysis::AnalysisState st;
@@ -119,15 +154,6 @@ public:
   // "Tableau de valeurs": the command frame.
   QFrame *Panel3 = nullptr;
 
-  // Controls shown that do nothing yet.
-  QPushButton *comopenimage = nullptr, *Button9 = nullptr, *Button5 = nullptr;
-  QPushButton *comXL = nullptr, *comprint = nullptr;
-  QLineEdit *graftitre = nullptr;
-  QGroupBox *GroupBox9 = nullptr;
-  QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
-  QFrame *Camera1 = nullptr;
-  QGroupBox *GroupBox10 = nullptr, *GroupBox2 = nullptr;
-
 signals:
   // The main window was closed: the program ends.
   void closed();
@@ -138,7 +164,6 @@ protected:
 private:
   void buildTabs();
   void buildFeatures();
-  void buildSettingsTab();
   void buildAcquisitionTab();
   void bind();
 
@@ -146,6 +171,8 @@ private:
   QString programPath_;
 
   std::unique_ptr<film::FilmControls> film_;
+  std::unique_ptr<film::PictureOpening> pictures_;
+  std::unique_ptr<ScreenTab> screen_;
   std::unique_ptr<views::MarkingLayer> marking_;
   std::unique_ptr<views::ErasingLink> erasing_;
   std::unique_ptr<views::TrajectoryView> trajectory_;
@@ -153,6 +180,9 @@ private:
   std::unique_ptr<views::Chart> chart_;
   std::unique_ptr<WindowTableControls> tableControls_;
   std::unique_ptr<views::TrajectoryFiles> files_;
+  std::unique_ptr<acquisition::AcquisitionTab> acquisition_;
+  std::unique_ptr<views::ExcelExport> excel_;
+  std::unique_ptr<views::Printing> printing_;
 };
 
 // The program folder: the program file's path cut after its last separator.

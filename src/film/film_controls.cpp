@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
+#include <future>
 
 namespace film {
 namespace {
@@ -124,23 +125,36 @@ void FilmControls::Button1Click() {
 void FilmControls::Button6Click() {
   if (!filmOpened(kNoFilmName)) return;
   const FilmState &f = c_.state;
-  QImage work;
   const QString base = outputBase(f.filmouvert);
   // A range of 0 to 0 would show the busy indicator instead of an empty bar.
   progbar->setMaximum(std::max(f.nbimages, 1));
   QStringList skipped;
   int written = 0;
+  // Frame i is written while frame i + 1 is decoded; the bar shows the frames written, and a
+  // failed write ends the loop with its error before the next frame is written.
+  std::future<void> writing;
+  qint32 pending = 0;
+  auto finishWriting = [&] {
+    if (!writing.valid()) return;
+    writing.get();
+    progbar->setValue(pending);
+  };
   for (qint32 i = 1; i <= f.nbimages; ++i) {
+    QImage work;
     bool decoded = false;
     ImageRecup(f.filmouvert, i, work, &decoded);
+    finishWriting();
     if (decoded) {
-      saveBitmapFile(work, base + "-" + QString::number(i) + ".bmp");
+      const QString name = base + "-" + QString::number(i) + ".bmp";
+      writing = std::async(std::launch::async, [work, name] { saveBitmapFile(work, name); });
+      pending = i;
       ++written;
     } else {
       skipped << QString::number(i);
+      progbar->setValue(i);
     }
-    progbar->setValue(i);
   }
+  finishWriting();
   if (written == 0) {
     c_.dialogs.messageBox(QString::fromUtf8("Aucune image n'a pu être enregistrée."),
                           QStringLiteral("Attention"), forms::MsgIcon::Warning,

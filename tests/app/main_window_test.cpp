@@ -118,16 +118,17 @@ TEST_F(MainWindowTest, EachWindowClearsItsGlobalAndTheMainWindowGoesOnWithoutThe
 }
 
 TEST_F(MainWindowTest, TabGoesDownTheCommandColumnOfTheFilmTab) {
+  QWidget *const print = form1->printing().Button9;
   const std::vector<QWidget *> column = {form1->film().Button2,
                                          form1->film().Button3,
                                          form1->film().Button4,
-                                         form1->comopenimage,
+                                         form1->pictures().comopenimage,
                                          form1->film().Button1,
                                          form1->film().Button6,
                                          form1->marking().comrestart,
                                          form1->erasing().comefface,
                                          form1->marking().cometalon,
-                                         form1->Button9,
+                                         print,
                                          form1->etiktitre2};
   for (std::size_t i = 0; i + 1 < column.size(); ++i) {
     QWidget *next = column[i]->nextInFocusChain();

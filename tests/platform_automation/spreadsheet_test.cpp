@@ -6,7 +6,7 @@
 #include "platform_desktop/fake_desktop.h"
 #include "support/error_text.h"
 #include "support/locale_guard.h"
-#include "xlsx_reader.h"
+#include "support/xlsx_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>

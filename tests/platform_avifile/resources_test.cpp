@@ -38,6 +38,7 @@ TEST_F(Resources, HundredsOfReadingCyclesLeakNothing) {
   };
   for (const FilmKind &kind : kinds)
     films::film(kind); // written before counting
+  closeKeptFilm();
   const int descriptors = openDescriptors();
   const int handles = openHandles();
   const int inits = initCount();
@@ -53,6 +54,9 @@ TEST_F(Resources, HundredsOfReadingCyclesLeakNothing) {
     }
     AVIFileExit();
   }
+  // The last film stays open for a moment after its release.
+  EXPECT_TRUE(keptFilmOpen());
+  closeKeptFilm();
   EXPECT_EQ(openDescriptors(), descriptors);
   EXPECT_EQ(openHandles(), handles);
   EXPECT_EQ(initCount(), inits);

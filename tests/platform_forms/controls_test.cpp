@@ -28,6 +28,7 @@ TEST(QtFilter, TurnsPipeFiltersIntoQtFilters) {
       {"Fichiers AVI (*.avi)|*.avi", "Fichiers AVI (*.avi)"},
       {"Fichiers TRJ (*.trj)|*.trj", "Fichiers TRJ (*.trj)"},
       {"Images|*.bmp;*.jpg|Tous|*.*", "Images (*.bmp *.jpg);;Tous (*.*)"},
+      {"All (*.jpg;*.bmp)|*.jpg;*.bmp|Bitmaps (*.bmp)|*.bmp", "All (*.jpg *.bmp);;Bitmaps (*.bmp)"},
   };
   for (const auto &[in, out] : cases)
     EXPECT_EQ(forms::qtFilter(in).toStdString(), out) << in;

@@ -295,4 +295,27 @@ TEST_F(TextFileTest, ReadOnlyFolderIsAccessDenied) {
   ::chmod(QFile::encodeName(path("ro")).constData(), 0755);
 }
 
+// Without the flush to disk, a file is still replaced whole or not at all.
+TEST_F(TextFileTest, UnsyncedWritesReplaceWholeOrNotAtAll) {
+  writeFile(path("frame.bmp"), "old frame");
+  rtl::WriteFileSafely(path("frame.bmp"), "new frame", {}, rtl::Durability::Unsynced);
+  EXPECT_EQ(contents(path("frame.bmp")), "new frame");
+  bool once = false;
+  auto failAfterHalf = [&](int fd, const void *data, size_t size) -> ssize_t {
+    if (!once) {
+      once = true;
+      return ::write(fd, data, size / 2);
+    }
+    errno = ENOSPC;
+    return -1;
+  };
+  EXPECT_EQ(ioCode([&] {
+              rtl::WriteFileSafely(path("frame.bmp"), QByteArray(100, 'n'), failAfterHalf,
+                                   rtl::Durability::Unsynced);
+            }),
+            101);
+  EXPECT_EQ(contents(path("frame.bmp")), "new frame");
+  EXPECT_EQ(entries(), QStringList{"frame.bmp"});
+}
+
 } // namespace

@@ -16,6 +16,12 @@ QString kindName(ShownKind kind) {
     return "print";
   case ShownKind::Beep:
     return "beep";
+  case ShownKind::VideoFormat:
+    return "format";
+  case ShownKind::VideoSource:
+    return "source";
+  case ShownKind::VideoCompression:
+    return "compression";
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The dialog seam for tests: records every dialog and box shown, and answers from queues.
+#include "platform/avicap/capture_dialogs.h"
 #include "platform/forms/dialogs.h"
 
 #include <QFileInfo>
@@ -10,24 +11,38 @@
 #include <memory>
 #include <vector>
 
-enum class ShownKind { Message, Error, Open, Save, Picture, Print, Beep };
+enum class ShownKind {
+  Message,
+  Error,
+  Open,
+  Save,
+  Picture,
+  Print,
+  Beep,
+  VideoFormat,
+  VideoSource,
+  VideoCompression
+};
 
 // The kind's name in the log: "message", "error", "open", ...
 QString kindName(ShownKind kind);
 
+// Made with designated initializers; every member has its default.
 struct ShownBox {
   ShownKind kind = ShownKind::Message;
-  QString text;
-  QString caption;
+  QString text = {};
+  QString caption = {};
   forms::MsgIcon icon = forms::MsgIcon::None;
   forms::MsgButtons buttons = forms::MsgButtons::OK;
-  forms::FileDialogOptions file;
+  forms::FileDialogOptions file = {};
   // A file dialog: the folder it started in. A box: whether it stood in the middle of the screen.
-  QString folder;
+  QString folder = {};
   bool screenCentred = false;
 };
 
-class ScriptedDialogs : public forms::Dialogs {
+// Also the capture driver's dialogs, logged with the other boxes ("format" and "source" with
+// the driver's name); each is cancelled unless given an answer.
+class ScriptedDialogs : public forms::Dialogs, public avicap::CaptureDialogs {
 public:
   // Answers for the file dialogs; a null QString cancels, and so does a missing answer.
   std::deque<QString> fileAnswers;
@@ -46,38 +61,54 @@ public:
     return file(ShownKind::Picture, o);
   }
   std::unique_ptr<forms::PrintJob> print() override {
-    shown.push_back({ShownKind::Print, {}, {}, {}, {}, {}, {}, false});
+    shown.push_back({.kind = ShownKind::Print});
     return printJob ? printJob() : nullptr;
   }
   forms::MsgResult messageBox(const QString &text, const QString &caption, forms::MsgIcon icon,
                               forms::MsgButtons buttons) override {
-    shown.push_back({ShownKind::Message, text, caption, icon, buttons, {}, {}, false});
+    shown.push_back({.kind = ShownKind::Message,
+                     .text = text,
+                     .caption = caption,
+                     .icon = icon,
+                     .buttons = buttons});
     if (boxAnswers.empty()) return forms::MsgResult::OK;
     auto answer = boxAnswers.front();
     boxAnswers.pop_front();
     return answer;
   }
   void noticeBox(const QString &text) override {
-    shown.push_back({ShownKind::Message,
-                     text,
-                     forms::applicationTitle(),
-                     forms::MsgIcon::None,
-                     forms::MsgButtons::OK,
-                     {},
-                     {},
-                     true});
+    shown.push_back({.kind = ShownKind::Message,
+                     .text = text,
+                     .caption = forms::applicationTitle(),
+                     .screenCentred = true});
   }
   void errorBox(const QString &text) override {
-    shown.push_back({ShownKind::Error,
-                     text,
-                     forms::applicationTitle(),
-                     forms::MsgIcon::Error,
-                     forms::MsgButtons::OK,
-                     {},
-                     {},
-                     false});
+    shown.push_back({.kind = ShownKind::Error,
+                     .text = text,
+                     .caption = forms::applicationTitle(),
+                     .icon = forms::MsgIcon::Error});
   }
-  void beep() override { shown.push_back({ShownKind::Beep, {}, {}, {}, {}, {}, {}, false}); }
+  void beep() override { shown.push_back({.kind = ShownKind::Beep}); }
+
+  std::optional<size_t> videoFormatAnswer;
+  bool videoSourceAnswer = false;
+  std::optional<avicap::Compression> videoCompressionAnswer;
+  avicap::CaptureDialogs *captureDialogs() override { return this; }
+  std::optional<size_t> videoFormat(const std::string &driver,
+                                    const std::vector<avicap::VideoFormat> &, size_t) override {
+    shown.push_back({.kind = ShownKind::VideoFormat, .text = QString::fromStdString(driver)});
+    return videoFormatAnswer;
+  }
+  bool videoSource(const std::string &driver, const std::vector<avicap::SourceControl> &,
+                   const std::function<void(uint32_t, int)> &) override {
+    shown.push_back({.kind = ShownKind::VideoSource, .text = QString::fromStdString(driver)});
+    return videoSourceAnswer;
+  }
+  std::optional<avicap::Compression> videoCompression(const std::vector<avicap::Compressor> &,
+                                                      const avicap::Compression &) override {
+    shown.push_back({.kind = ShownKind::VideoCompression});
+    return videoCompressionAnswer;
+  }
 
   // Kinds and texts of what was shown, e.g. "beep", "message:Erreur ...".
   std::vector<QString> log() const {
@@ -93,7 +124,7 @@ private:
     // Each kind is one dialog that stays in the folder it was left in, as Qt's does.
     QString &folder = folders_[kind];
     if (!o.initialDir.isEmpty()) folder = o.initialDir;
-    ShownBox box{kind, {}, {}, {}, {}, o, folder, false};
+    ShownBox box{.kind = kind, .file = o, .folder = folder};
     shown.push_back(box);
     if (fileAnswers.empty()) return std::nullopt;
     auto answer = fileAnswers.front();

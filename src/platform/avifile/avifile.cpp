@@ -2,6 +2,7 @@
 
 #include "platform/avifile/demuxer.h"
 #include "platform/avifile/frame_decoder.h"
+#include "platform/avifile/warm_film.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -25,7 +26,11 @@ struct Counted {
 };
 } // namespace
 
+// Released handles leave their film and decoder open for a moment (warm_film.h).
 struct AviFile : Counted {
+  ~AviFile() {
+    if (demuxer) warm::keepFile(std::move(demuxer));
+  }
   std::shared_ptr<Demuxer> demuxer;
 };
 
@@ -35,6 +40,9 @@ struct AviStream : Counted {
 };
 
 struct GetFrame : Counted {
+  ~GetFrame() {
+    if (decoder) warm::keepDecoder(std::move(decoder));
+  }
   std::unique_ptr<FrameDecoder> decoder;
 };
 
@@ -70,13 +78,24 @@ int openHandles() {
   return handles;
 }
 
+bool keptFilmOpen() {
+  return warm::holding();
+}
+void closeKeptFilm() {
+  warm::release();
+}
+
 long AVIFileOpenA(PAVIFILE *file, const char *name, unsigned mode, const void *) {
   if (!file) return AVIERR_BADPARAM;
   *file = nullptr;
   if (!name || (mode & 3) != OF_READ) return AVIERR_BADPARAM;
   long error = AVIERR_OK;
-  std::shared_ptr<Demuxer> demuxer = Demuxer::open(name, &error);
-  if (!demuxer) return error;
+  std::shared_ptr<Demuxer> demuxer = warm::takeFile(name);
+  if (!demuxer) {
+    demuxer = Demuxer::open(name, &error);
+    if (!demuxer) return error;
+    warm::opened(demuxer);
+  }
   auto *opened = new AviFile;
   opened->demuxer = std::move(demuxer);
   *file = opened;
@@ -129,8 +148,8 @@ long AVIStreamInfo(PAVISTREAM stream, AVISTREAMINFOA *info, long size) {
 
 PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM stream, const BITMAPINFOHEADER *wanted) {
   if (!stream) return nullptr;
-  std::unique_ptr<FrameDecoder> decoder =
-      FrameDecoder::open(stream->demuxer, stream->index, wanted);
+  std::unique_ptr<FrameDecoder> decoder = warm::takeDecoder(stream->demuxer, stream->index, wanted);
+  if (!decoder) decoder = FrameDecoder::open(stream->demuxer, stream->index, wanted);
   if (!decoder) return nullptr;
   auto *frames = new GetFrame;
   frames->decoder = std::move(decoder);

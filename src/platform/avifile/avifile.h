@@ -92,6 +92,13 @@ void AVIStreamGetFrameClose(PGETFRAME frames);
 long AVIStreamRelease(PAVISTREAM stream);
 long AVIFileRelease(PAVIFILE file);
 
+// A released film stays open for about a second, for a quick reopening of the same file; the
+// opening of another film, or the end of the program, closes it. For checks: whether one is
+// open, and closing it now.
+constexpr int FilmKeptFor = 1000; // milliseconds after the release
+bool keptFilmOpen();
+void closeKeptFilm();
+
 // For checks: AVIFileInit calls not yet paired with AVIFileExit, and open handles of the three
 // kinds together.
 int initCount();

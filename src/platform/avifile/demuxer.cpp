@@ -40,6 +40,7 @@ std::shared_ptr<Demuxer> Demuxer::open(const std::string &path, long *error) {
   std::shared_ptr<Demuxer> demuxer(new Demuxer(path));
   *error = demuxer->openContext(demuxer->source_, demuxer->context_);
   if (*error != AVIERR_OK) return nullptr;
+  demuxer->identity_ = demuxer->source_->identity();
   const unsigned streams = demuxer->context_->nb_streams;
   demuxer->palettes.resize(streams);
   demuxer->packetsRead_.assign(streams, -1);
@@ -104,6 +105,8 @@ bool Demuxer::reopen() {
   ff::InputPtr context;
   const unsigned streams = context_->nb_streams;
   if (openContext(source, context) != AVIERR_OK || context->nb_streams != streams) return false;
+  // Another file under the same name is not this film.
+  if (source->identity() != identity_) return false;
   context_.reset();
   source_ = std::move(source);
   context_ = std::move(context);

@@ -20,6 +20,9 @@ public:
   static std::shared_ptr<Demuxer> open(const std::string &path, long *error);
 
   AVFormatContext *context() const { return context_.get(); }
+  const std::string &path() const { return path_; }
+  // The file as it was when opened.
+  const FileIdentity &identity() const { return identity_; }
   AVStream *stream(int index) const { return context_->streams[index]; }
 
   // Frames of a video stream, samples of another: what the header claims, but never more
@@ -42,6 +45,7 @@ private:
   void keepPalette(const AVPacket *packet);
 
   std::string path_;
+  FileIdentity identity_;
   // Packets of each stream read by readThrough, -1 for streams not read through.
   std::vector<long> packetsRead_;
   // Declared before the context, which reads through it and so must go first.

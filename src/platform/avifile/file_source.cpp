@@ -10,7 +10,19 @@
 namespace avifile {
 namespace {
 constexpr int BufferSize = 64 * 1024;
+
+FileIdentity identityFrom(const struct stat &st) {
+  return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+                      int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+}
 } // namespace
+
+bool identityOf(const std::string &path, FileIdentity *identity) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *identity = identityFrom(st);
+  return true;
+}
 
 std::unique_ptr<FileSource> FileSource::open(const std::string &path, long *error) {
   *error = AVIERR_FILEOPEN;
@@ -20,6 +32,7 @@ std::unique_ptr<FileSource> FileSource::open(const std::string &path, long *erro
   std::unique_ptr<FileSource> source(new FileSource(fd));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  source->identity_ = identityFrom(st);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto *buffer = static_cast<uint8_t *>(av_malloc(BufferSize));
   if (!buffer) return nullptr;

@@ -8,6 +8,17 @@
 
 namespace avifile {
 
+// What tells one file from another, or from itself rewritten.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0;
+  int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileIdentity &) const = default;
+};
+
+// The identity of the file `path` names now; false when it names none.
+bool identityOf(const std::string &path, FileIdentity *identity);
+
 class FileSource {
 public:
   // Opens `path` for reading when it names a regular file; FIFOs, devices and folders are
@@ -19,6 +30,8 @@ public:
 
   // Reads from the start of the file; owned by this source.
   AVIOContext *io() const { return io_; }
+  // The file as it was when opened.
+  const FileIdentity &identity() const { return identity_; }
 
 private:
   explicit FileSource(int fd) : fd_(fd) {}
@@ -27,6 +40,7 @@ private:
 
   int fd_;
   AVIOContext *io_ = nullptr;
+  FileIdentity identity_;
 };
 
 } // namespace avifile

@@ -6,6 +6,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace avifile {
 namespace {
@@ -13,6 +14,12 @@ namespace {
 constexpr size_t BitsAlignment = 64;
 // Pictures a keyframe may have to show before it.
 constexpr long MaxLeading = 16;
+// More threads hold more pictures in flight for little gain.
+constexpr unsigned MaxThreads = 6;
+
+int decodingThreads() {
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads));
+}
 
 bool palettized(int format) {
   const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(AVPixelFormat(format));
@@ -54,7 +61,10 @@ std::unique_ptr<FrameDecoder> FrameDecoder::open(std::shared_ptr<Demuxer> demuxe
   decoder->codec_.reset(avcodec_alloc_context3(codec));
   if (!decoder->codec_) return nullptr;
   if (avcodec_parameters_to_context(decoder->codec_.get(), parameters) < 0) return nullptr;
-  decoder->codec_->thread_count = 1;
+  // Slice threads shorten the wait for each picture where a film has several slices. Frame
+  // threads are left out: damaged films make libavcodec 5.1 abort in them.
+  decoder->codec_->thread_count = decodingThreads();
+  decoder->codec_->thread_type = FF_THREAD_SLICE;
   decoder->codec_->max_pixels = int64_t(MaxFrameSide) * MaxFrameSide;
   decoder->codec_->err_recognition |= AV_EF_EXPLODE;
   decoder->codec_->pkt_timebase = decoder->stream()->time_base;
@@ -74,6 +84,14 @@ std::unique_ptr<FrameDecoder> FrameDecoder::open(std::shared_ptr<Demuxer> demuxe
     decoder->firstTimestamp_ = st->start_time;
   decoder->length_ = decoder->demuxer_->length(streamIndex);
   return decoder;
+}
+
+bool FrameDecoder::gives(const gdi::BITMAPINFOHEADER *wanted) const {
+  if (!wanted)
+    return wantedBits_ == 0 && wantedWidth_ == 0 && wantedHeight_ == 0 && !wantedTopDown_;
+  const int64_t height = wanted->biHeight < 0 ? -int64_t(wanted->biHeight) : wanted->biHeight;
+  return wanted->biBitCount == wantedBits_ && wanted->biWidth == wantedWidth_ &&
+         height == wantedHeight_ && (wanted->biHeight < 0) == wantedTopDown_;
 }
 
 long FrameDecoder::keyframeAtOrBefore(long index) const {
@@ -201,6 +219,7 @@ FrameDecoder::Outcome FrameDecoder::decodeUntil(long position) {
       found = base_ + counted_++;
     }
     lastPosition_ = found;
+    if (!damaged_ && !countBroken_ && !baseUnconfirmed()) keepPicture(found);
     if (found == position) {
       held = !damaged_ && !countBroken_ && pack(picture);
       if (!held) {
@@ -232,6 +251,11 @@ const void *FrameDecoder::frame(long position) {
   if (position < 0 || position >= length_) return nullptr;
   if (position == dibPosition_) return packed();
   dibPosition_ = -1;
+  if (const AVFrame *picture = keptPicture(position)) {
+    if (!pack(picture)) return nullptr;
+    dibPosition_ = position;
+    return packed();
+  }
 
   // Going on from where the decoder is costs less than seeking back to the same keyframe.
   const bool goOn = running_ && demuxer_->reader == this && !draining_ && !countBroken_ &&
@@ -242,11 +266,39 @@ const void *FrameDecoder::frame(long position) {
   if (outcome == Outcome::FalseKeyframe) {
     // The index marks frames that need others as keyframes: count from the start instead.
     keyframesTrusted_ = false;
+    forgetPictures(); // counted from a false keyframe
     if (!startFor(position)) return nullptr;
     outcome = decodeUntil(position);
   }
   if (outcome != Outcome::Found) running_ = running_ && !countBroken_;
   return outcome == Outcome::Found ? packed() : nullptr;
+}
+
+void FrameDecoder::keepPicture(long position) {
+  if (keptPicture(position)) return;
+  size_t bytes = 0;
+  for (const AVBufferRef *buffer : frame_->buf)
+    if (buffer) bytes += buffer->size;
+  if (bytes == 0 || bytes > KeptPicturesBudget) return;
+  ff::FramePtr copy(av_frame_alloc());
+  if (!copy || av_frame_ref(copy.get(), frame_.get()) < 0) return;
+  while (!kept_.empty() && keptBytes_ + bytes > KeptPicturesBudget) {
+    keptBytes_ -= kept_.front().bytes;
+    kept_.pop_front();
+  }
+  kept_.push_back({position, std::move(copy), bytes});
+  keptBytes_ += bytes;
+}
+
+const AVFrame *FrameDecoder::keptPicture(long position) const {
+  for (const KeptPicture &k : kept_)
+    if (k.position == position) return k.picture.get();
+  return nullptr;
+}
+
+void FrameDecoder::forgetPictures() {
+  kept_.clear();
+  keptBytes_ = 0;
 }
 
 bool FrameDecoder::pack(const AVFrame *frame) {

@@ -4,6 +4,7 @@
 #include "platform/gdi/dib.h"
 
 #include <cstdint>
+#include <deque>
 
 namespace avifile {
 
@@ -15,6 +16,8 @@ namespace avifile {
 // their keyframe have what they refer to, and the pictures from the keyframe on are counted.
 class FrameDecoder {
 public:
+  static constexpr size_t KeptPicturesBudget = size_t(48) << 20;
+
   // Null when the stream is not video, has no decoder, is too large or cannot give the
   // wanted format.
   static std::unique_ptr<FrameDecoder> open(std::shared_ptr<Demuxer> demuxer, int streamIndex,
@@ -23,6 +26,11 @@ public:
 
   // The packed DIB of frame `position`, or null.
   const void *frame(long position);
+
+  const std::shared_ptr<Demuxer> &demuxer() const { return demuxer_; }
+  int streamIndex() const { return streamIndex_; }
+  // Whether this decoder gives the format `wanted` asks for.
+  bool gives(const gdi::BITMAPINFOHEADER *wanted) const;
 
 private:
   enum class Outcome { Found, Missing, FalseKeyframe };
@@ -44,6 +52,10 @@ private:
   void send(AVPacket *packet);
   void keepPalette();
   bool pack(const AVFrame *frame);
+  // Keeps the picture in frame_, found at `position`, within the budget.
+  void keepPicture(long position);
+  const AVFrame *keptPicture(long position) const;
+  void forgetPictures();
   const void *packed() const { return dib_.get() + dibLead_; }
 
   std::shared_ptr<Demuxer> demuxer_;
@@ -73,6 +85,16 @@ private:
   long base_ = 0;            // decode index of the keyframe pictures are counted from
   long counted_ = 0;         // pictures from that keyframe on out so far
   long lastPosition_ = -1;   // of the last picture out
+
+  // The last pictures decoded, for steps back without decoding again: at most
+  // KeptPicturesBudget bytes of decoded pictures (48 MiB: 15 pictures of 1920x1080 in 4:2:0).
+  struct KeptPicture {
+    long position;
+    ff::FramePtr picture;
+    size_t bytes;
+  };
+  std::deque<KeptPicture> kept_;
+  size_t keptBytes_ = 0;
 
   ff::BufferPtr dib_;
   size_t dibCapacity_ = 0;

@@ -9,6 +9,10 @@
 
 class QPainter;
 
+namespace avicap {
+class CaptureDialogs;
+}
+
 namespace forms {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -55,6 +59,9 @@ public:
   // The default error box: error icon, OK, the application's title as caption.
   virtual void errorBox(const QString &text) = 0;
   virtual void beep() = 0;
+  // The capture driver's format, source and compression dialogs; null: the capture windows'
+  // own Qt dialogs.
+  virtual avicap::CaptureDialogs *captureDialogs() { return nullptr; }
 };
 
 // The application's title (its name), caption of the error notice and of the error box.
@@ -63,7 +70,8 @@ QString applicationTitle();
 // The film error notice: the beep, then the notice box.
 void errorNotice(Dialogs &dialogs, const QString &text);
 
-// "Description (*.a)|*.a|Other (*.b)|*.b" to Qt's "Description (*.a);;Other (*.b)".
+// "Description (*.a)|*.a|Other (*.b)|*.b" to Qt's "Description (*.a);;Other (*.b)"; the
+// patterns in a description's parentheses are those of its entry, separated by blanks.
 QString qtFilter(const QString &filter);
 
 } // namespace forms

@@ -27,6 +27,7 @@ public:
     transparentColor_ = c;
     update();
   }
+  QColor transparentColor() const { return transparentColor_; }
   void setProportional(bool on) {
     proportional_ = on;
     update();

@@ -4,14 +4,24 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <functional>
 
 namespace forms {
 namespace {
+
+constexpr int kPreviewSide = 160;
+// Files past this size or pictures past this side are not previewed.
+constexpr qint64 kMaxPreviewBytes = qint64(64) << 20;
+constexpr int kMaxPreviewSide = 16384;
 
 void prepare(QFileDialog &dialog, const FileDialogOptions &options, bool save) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -29,9 +39,12 @@ std::optional<QString> run(QFileDialog &dialog) {
   return dialog.selectedFiles().first();
 }
 
-std::optional<QString> runOnce(QWidget *parent, const FileDialogOptions &options, bool save) {
+// A dialog made for this use only; extra adds to it before it is shown.
+std::optional<QString> runOnce(QWidget *parent, const FileDialogOptions &options, bool save,
+                               const std::function<void(QFileDialog &)> &extra = {}) {
   QFileDialog dialog(parent);
   prepare(dialog, options, save);
+  if (extra) extra(dialog);
   return run(dialog);
 }
 
@@ -98,8 +111,38 @@ std::optional<QString> QtDialogs::saveFile(const FileDialogOptions &options) {
   return runOnce(parent_, options, true);
 }
 
+QImage previewPicture(const QString &fileName, QSize box) {
+  const QFileInfo info(fileName);
+  // Only regular files: a FIFO or a device would block or never end.
+  if (!info.isFile() || info.size() > kMaxPreviewBytes) return {};
+  QImageReader reader(fileName);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPreviewSide || size.height() > kMaxPreviewSide)
+    return {};
+  const QSize shown = size.width() <= box.width() && size.height() <= box.height()
+                          ? size
+                          : size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  reader.setScaledSize(shown);
+  return reader.read();
+}
+
+// With a preview of the current file beside the file list.
 std::optional<QString> QtDialogs::openPicture(const FileDialogOptions &options) {
-  return runOnce(parent_, options, false);
+  return runOnce(parent_, options, false, [](QFileDialog &dialog) {
+    auto *preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedSize(kPreviewSide + 4, kPreviewSide + 4);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The file list fills the grid's second row.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+      grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+    QObject::connect(
+        &dialog, &QFileDialog::currentChanged, preview, [preview](const QString &file) {
+          const QImage picture = previewPicture(file, QSize(kPreviewSide, kPreviewSide));
+          preview->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+        });
+  });
 }
 
 std::unique_ptr<PrintJob> QtDialogs::print() {

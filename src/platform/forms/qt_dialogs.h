@@ -2,12 +2,18 @@
 // The dialog seam on Qt's own dialogs (not the desktop's native ones).
 #include "platform/forms/dialogs.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QSize>
 
 class QFileDialog;
 class QWidget;
 
 namespace forms {
+
+// The open-picture dialog's preview of a file: the picture, scaled down to fit box; null for
+// what is not a regular picture file Qt reads, or is beyond the bounds.
+QImage previewPicture(const QString &fileName, QSize box);
 
 class QtDialogs : public Dialogs {
 public:

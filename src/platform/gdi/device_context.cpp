@@ -28,7 +28,9 @@ int ReleaseDC(void *window, HDC dc) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
-  if (!dc || index != BITSPIXEL) return 0;
+  if (!dc) return 0;
+  if (index == PLANES) return 1;
+  if (index != BITSPIXEL) return 0;
   const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
                               ? QGuiApplication::primaryScreen()
                               : nullptr;

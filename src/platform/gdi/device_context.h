@@ -10,7 +10,7 @@ using HDC = DeviceContext *;
 HDC GetDC(void *window);
 // 1 when `dc` was open and is now released, 0 otherwise.
 int ReleaseDC(void *window, HDC dc);
-// BITSPIXEL: bits per pixel of the screen. Other indices answer 0.
+// BITSPIXEL: bits per pixel of the screen; PLANES: 1. Other indices answer 0.
 int GetDeviceCaps(HDC dc, int index);
 
 // Device contexts obtained and not yet released.

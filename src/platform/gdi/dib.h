@@ -35,6 +35,7 @@ constexpr uint32_t BI_BITFIELDS = 3;
 constexpr uint32_t CBM_INIT = 4;
 constexpr uint32_t DIB_RGB_COLORS = 0;
 constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
 
 // Bytes of one row of pixels, padded to 4 bytes.
 constexpr size_t dibStride(int32_t width, int bitCount) {

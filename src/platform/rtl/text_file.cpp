@@ -169,7 +169,9 @@ QList<QByteArray> SplitTextLines(const QByteArray &bytes, int maxLines, qsizetyp
   return lines.finish();
 }
 
-void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write) {
+void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write,
+                     Durability durability) {
+  const bool synced = durability == Durability::Synced;
   const QFileInfo info(path);
   if (path.isEmpty() || info.fileName().isEmpty()) RaiseIoError(3);
   const QByteArray target = QFile::encodeName(path);
@@ -211,10 +213,11 @@ void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFu
     data += put;
     left -= static_cast<size_t>(put);
   }
-  if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(errno);
+  if (synced && ::fsync(fd.get()) != 0 && errno != EINVAL) fail(errno);
   if (::close(fd.release()) != 0) fail(errno);
   if (::rename(temp.constData(), target.constData()) != 0) fail(errno);
 
+  if (!synced) return;
   // Best effort: make the rename itself durable.
   const QByteArray folder = QFile::encodeName(info.absolutePath());
   Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -32,11 +32,17 @@ QList<QByteArray> SplitTextLines(const QByteArray &bytes, int maxLines, qsizetyp
 // Writes like ::write; replaced in tests to fail part-way.
 using WriteFunction = std::function<ssize_t(int fd, const void *data, size_t size)>;
 
+// Whether a replaced file is flushed to disk before it takes the target's name. Unsynced
+// keeps the temporary file and the rename, so that a failure still leaves the old file, but
+// leaves the flushing to the system: for many files in a row, such as a film's frames.
+enum class Durability { Synced, Unsynced };
+
 // Replaces the file at path by bytes: they go to a temporary file beside it, which is flushed
-// to disk and then renamed over the target, so on failure the old file is left as it was and
-// the temporary file is removed. A new file gets the usual mode (0666 less the umask), a
-// replaced one keeps its mode; a file we may not write is not replaced (access denied).
-// write defaults to ::write.
-void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write = {});
+// to disk (when Synced) and then renamed over the target, so on failure the old file is left
+// as it was and the temporary file is removed. A new file gets the usual mode (0666 less the
+// umask), a replaced one keeps its mode; a file we may not write is not replaced (access
+// denied). write defaults to ::write.
+void WriteFileSafely(const QString &path, const QByteArray &bytes, const WriteFunction &write = {},
+                     Durability durability = Durability::Synced);
 
 } // namespace rtl
