@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/form_activation.h"
 #include "app/table_controls.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/error_handler.h"
@@ -7,6 +8,7 @@
 #include "platform/forms/image_box.h"
 #include "platform/forms/speed_button.h"
 #include "platform/forms/status_bar.h"
+#include "views/tform2.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -180,6 +182,9 @@ void TForm1::bind() {
                         });
   forms::connectGuarded(film_->Image1, &forms::ImageBox::mouseMoved, this, dialogs_,
                         [this] { onimage1move(); });
+  new FormActivation(
+      *this, [](const QWindow *w) { return Form2 && w && Form2->windowHandle() == w; },
+      [this] { forms::runGuarded(dialogs_, [this] { onformactivate(); }); });
 }
 
 void TForm1::FormCreate() {
@@ -214,10 +219,4 @@ void TForm1::closeEvent(QCloseEvent *event) {
   forms::runGuarded(dialogs_, [this] { onformclose(); });
   event->accept();
   emit closed();
-}
-
-bool TForm1::event(QEvent *e) {
-  if (e->type() == QEvent::WindowActivate)
-    forms::runGuarded(dialogs_, [this] { onformactivate(); });
-  return QWidget::event(e);
 }

@@ -160,7 +160,6 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
-  bool event(QEvent *event) override;
 
 private:
   void buildTabs();

@@ -18,6 +18,8 @@ namespace {
 
 const QString kAviFilter = QStringLiteral("Fichiers AVI (*.avi)|*.avi");
 const QString kNoFilmName = QStringLiteral("Veuillez donner le nom d'un fichier AVI ...");
+const QString kFrameNotSaved = QString::fromUtf8(
+    "Cette image du film n'a pas pu être lue : aucun fichier n'a été enregistré.");
 
 } // namespace
 
@@ -108,7 +110,11 @@ void FilmControls::Button1Click() {
   bool decoded = false;
   ImageRecup(f.filmouvert, f.imagecour, Image1->picture(), &decoded);
   Image1->update();
-  if (!decoded) return;
+  // No frame decoded, no file written; the reader may have said nothing (no video decoder).
+  if (!decoded) {
+    forms::errorNotice(c_.dialogs, kFrameNotSaved);
+    return;
+  }
   const QString name = outputBase(f.filmouvert) + QString::number(f.imagecour) + ".bmp";
   saveBitmapFile(Image1->picture(), name);
   c_.dialogs.messageBox(QString::fromUtf8("L'image a été enregistrée sous:") + "\r\n\n" + name,

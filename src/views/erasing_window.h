@@ -15,7 +15,7 @@ public:
   virtual ~ErasingWindow() = default;
   // Lists the point stored in slot n.
   virtual void listPoint(int n, int x, int y) = 0;
-  // Empties the point rows.
+  // Empties the point rows and forgets the selection.
   virtual void clearPoints() = 0;
   virtual void setShown(bool shown) = 0;
 };

@@ -24,11 +24,13 @@ void TForm2::listPoint(int n, int x, int y) {
 
 void TForm2::clearPoints() {
   const bool blocked = grillpt->blockSignals(true);
-  const int col = grillpt->col(), row = grillpt->row();
   grillpt->setRows(1);
   grillpt->setRows(kGridRows);
-  grillpt->setCurrent(col < 1 ? 1 : col, row < 1 ? 1 : row);
+  // The selection went with the rows: back to the start's current cell, nothing chosen.
+  grillpt->setCurrent(1, 1);
   grillpt->blockSignals(blocked);
+  rowChosen_ = false;
+  host_.hideMarkers();
 }
 
 std::optional<QPoint> TForm2::currentPoint() const {

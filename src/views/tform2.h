@@ -22,7 +22,8 @@ public:
 
   // Listing of a point stored in slot n.
   void listPoint(int n, int x, int y) override;
-  // Empties the point rows (the header stays), back to 600 rows.
+  // Empties the point rows (the header stays), back to 600 rows, and forgets the selection:
+  // the current cell goes back to (1, 1) and the markers are hidden.
   void clearPoints() override;
   void setShown(bool shown) override { setVisible(shown); }
 

@@ -71,6 +71,9 @@ void TrajectoryView::build(QWidget *page) {
   comorigine = new forms::SpeedButton(ScrollBox1, 1, true);
   comorigine->setCaption(QStringLiteral("Origine axes"));
   comorigine->setGeometry(280, 462, 74, 17);
+  QPalette navy = comorigine->palette();
+  navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+  comorigine->setPalette(navy);
   yhaut = signButton(QStringLiteral("-"), 611, 1, 16, QColor(0, 0, 128));
   ybas = signButton(QStringLiteral("+"), 611, 429, 13, QColor(0, 0, 128));
 
@@ -88,10 +91,10 @@ void TrajectoryView::build(QWidget *page) {
   forms::label(GroupBox1, QStringLiteral("τ"), 31, 36);
   tautxt = forms::edit(GroupBox1, QStringLiteral("40"), 46, 34, 34, 21);
   forms::label(GroupBox1, QStringLiteral("ms"), 88, 39);
-  auto *l6 = new QLabel(QStringLiteral("Long. étalon"), GroupBox1);
-  l6->setGeometry(6, 66, 40, 30);
-  l6->setWordWrap(true);
-  l6->setAlignment(Qt::AlignCenter);
+  Label6 = new QLabel(QStringLiteral("Long. étalon"), GroupBox1);
+  Label6->setGeometry(12, 69, 30, 26);
+  Label6->setWordWrap(true);
+  Label6->setAlignment(Qt::AlignCenter);
   longetalontxt = forms::edit(GroupBox1, QStringLiteral("1"), 46, 73, 36, 21);
   forms::label(GroupBox1, QStringLiteral("cm"), 94, 78);
 }

@@ -45,6 +45,7 @@ public:
   forms::SpeedButton *yhaut = nullptr, *ybas = nullptr;
   QLabel *Label7 = nullptr;
   QGroupBox *GroupBox1 = nullptr;
+  QLabel *Label6 = nullptr;
   QLineEdit *tautxt = nullptr, *longetalontxt = nullptr;
 
 private:

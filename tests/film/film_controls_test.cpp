@@ -12,8 +12,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -215,6 +217,44 @@ TEST_F(FilmControlsTest, SavingAllFramesOfAnUnreadableFilmWritesNothingAndClaims
   // An empty bar, not the busy indicator that a range of 0 to 0 shows.
   EXPECT_EQ(form1->film().progbar->value(), 0);
   EXPECT_LT(form1->film().progbar->minimum(), form1->film().progbar->maximum());
+}
+
+TEST_F(FilmControlsTest, SavingAFrameThatCannotBeReadWritesNothingAndSaysSo) {
+  const QString notSaved = QString::fromUtf8(
+      "message:Cette image du film n'a pas pu être lue : aucun fichier n'a été enregistré.");
+  struct Case {
+    const char *name;
+    std::function<void()> arrange;
+    std::vector<QString> log;
+  };
+  const Case cases[] = {
+      {"a film whose first stream is audio",
+       [&] {
+         const QString path = dir.filePath("son.avi");
+         support::writeAudioFirstFilm(path.toStdString(), 64, 48, 3);
+         open(path);
+       },
+       {"beep", notSaved}},
+      {"a film gone since its opening",
+       [&] {
+         open(film(support::FilmCodec::Raw24, 3, "parti.avi"));
+         QFile::remove(dir.filePath("parti.avi"));
+       },
+       {"beep", "message:Erreur d'ouverture fichier ...", "beep", notSaved}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    dialogs.clear();
+    QTest::mouseClick(form1->film().Button1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.log(), c.log);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.bmp"}).isEmpty());
+    const ShownBox &box = dialogs.shown.back();
+    EXPECT_EQ(box.caption, forms::applicationTitle());
+    EXPECT_EQ(box.icon, forms::MsgIcon::None);
+    EXPECT_EQ(box.buttons, forms::MsgButtons::OK);
+    EXPECT_TRUE(box.screenCentred);
+  }
 }
 
 TEST_F(FilmControlsTest, AFrameThatCannotBeWrittenRaisesAndShowsNoSuccess) {

@@ -289,7 +289,7 @@ TEST_F(MarkingTest, RecommencerEmptiesTheGridAndHidesItsMarkers) {
   EXPECT_EQ(filledRows(), 0);
   EXPECT_EQ(form2->grillpt->rowCount(), 600);
   EXPECT_EQ(form2->grillpt->cell(1, 0), "x (pix)");
-  EXPECT_EQ(form2->grillpt->row(), 2);
+  EXPECT_EQ(form2->grillpt->row(), 1); // the selection went with its rows
   EXPECT_TRUE(form1->marking().cercle->isHidden());
   EXPECT_TRUE(form1->marking().rectangle->isHidden());
   EXPECT_EQ(form2->selx, 200);

@@ -1,8 +1,10 @@
 // The point-erasing window: listing, selection and deletion.
 #include "point_erasing_fixture.h"
+#include "support/avi_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <limits>
 
 TEST_F(PointErasingTest, ListsEachStoredPointWithItsSlotName) {
@@ -314,4 +316,72 @@ TEST_F(PointErasingTest, APointListedAtTheEdgeOfTheIntRangeIsFramedAndDeleted) {
   EXPECT_EQ(form1->st.nbpt, 0);
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(layer(), before);
+}
+
+namespace {
+
+void clickCell(forms::StringGrid *g, int row, int col) {
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                    g->visualRect(g->model()->index(row, col)).center());
+}
+
+} // namespace
+
+TEST_F(PointErasingTest, RelistingOrEmptyingTheGridForgetsTheSelection) {
+  QTemporaryDir dir;
+  const QString trajectory = dir.filePath("trois.trj");
+  const QString film = dir.filePath("film.avi");
+  support::writeTestFilm(film.toStdString(), support::FilmCodec::Raw24, 32, 24, 1);
+  struct Case {
+    const char *name;
+    std::function<void()> relist; // leaves (100, 50), (200, 80), (300, 120) listed in rows 1-3
+  };
+  const Case cases[] = {
+      {"a trajectory file read",
+       [&] {
+         dialogs.fileAnswers.push_back(trajectory);
+         form1->files().Button8->click();
+       }},
+      {"Recommencer",
+       [&] {
+         QTest::mouseClick(form1->marking().comrestart, Qt::LeftButton);
+         clickAll({{100, 50}, {200, 80}, {300, 120}});
+       }},
+      {"a film opening",
+       [&] {
+         dialogs.fileAnswers.push_back(film);
+         form1->film().Button2->click();
+         clickAll({{100, 50}, {200, 80}, {300, 120}});
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    clickAll({{100, 50}, {200, 80}, {300, 120}});
+    dialogs.fileAnswers.push_back(trajectory);
+    form1->files().Button7->click();
+    form2->show();
+    forms::StringGrid *g = form2->grillpt;
+    clickCell(g, 2, 1);
+    ASSERT_TRUE(markersShown());
+
+    c.relist();
+    ASSERT_EQ(rows(), (std::vector<QString>{"pt0 100 50", "pt1 200 80", "pt2 300 120"}));
+    EXPECT_FALSE(markersShown());
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->col(), 1);
+    dialogs.clear();
+    erase(); // nothing was chosen in these rows
+    EXPECT_EQ(confirmations(), 0);
+    EXPECT_EQ(list(), (std::vector<QPoint>{{100, 50}, {200, 80}, {300, 120}}));
+    EXPECT_EQ(g->rowCount(), 600);
+
+    // A row chosen again deletes its point.
+    clickCell(g, 2, 1);
+    EXPECT_TRUE(markersShown());
+    erase();
+    EXPECT_EQ(confirmations(), 1);
+    EXPECT_EQ(list(), (std::vector<QPoint>{{100, 50}, {300, 120}}));
+  }
 }

@@ -142,6 +142,23 @@ TEST_F(TrajectoryFilesTest, CancellingTheOpenDialogStillDrawsTheList) {
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(TrajectoryFilesTest, TheOpenDialogIsTheFilmDialogAndStartsWhereItWasLeft) {
+  form1->film().Button2->click(); // cancelled, in the program folder
+  form1->files().Button8->click();
+  dialogs.fileAnswers.push_back(path("absent.avi"));
+  form1->film().Button2->click(); // a film chosen in another folder
+  form1->files().Button8->click();
+  std::vector<ShownBox> opened;
+  for (const ShownBox &b : dialogs.shown)
+    if (b.kind == ShownKind::Open) opened.push_back(b);
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened[1].file.filter, "Fichiers TRJ (*.trj)|*.trj");
+  EXPECT_EQ(opened[1].file.defaultExt, "trj");
+  EXPECT_TRUE(opened[1].file.initialDir.isEmpty()); // only the filter and the extension are set
+  EXPECT_EQ(opened[1].folder, form1->dossierprog);
+  EXPECT_EQ(opened[3].folder, dir.path());
+}
+
 TEST_F(TrajectoryFilesTest, ASaveThatFailsKeepsTheOldFile) {
   const QString file = path("garde.trj");
   write(file, "ancien");

@@ -4,6 +4,9 @@
 #include "platform/forms/shape.h"
 #include "platform/forms/speed_button.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -276,19 +279,74 @@ TEST_F(TrajectoryViewTest, SignButtonsSwapTheirPair) {
   }
 }
 
-TEST_F(TrajectoryViewTest, ActivationPutsTheLinesBackAndKeepsTheOrigin) {
-  form1->trajectory().comorigine->click();
-  form1->onpic2down(Qt::LeftButton, 200, 150);
-  ASSERT_NE(form1->trajectory().axex->pos(), form1->trajectory().pic2->pos());
+TEST_F(TrajectoryViewTest, OriginCaptionInNavyAndTheStandardLengthLabelInItsPlace) {
+  const views::TrajectoryView &view = form1->trajectory();
+  EXPECT_EQ(view.comorigine->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+  ASSERT_NE(view.Label6, nullptr);
+  EXPECT_EQ(view.Label6->parentWidget(), static_cast<QWidget *>(view.GroupBox1));
+  EXPECT_EQ(view.Label6->text(), QString::fromUtf8("Long. étalon"));
+  EXPECT_EQ(view.Label6->geometry(), QRect(12, 69, 30, 26));
+  EXPECT_TRUE(view.Label6->wordWrap());
+  EXPECT_EQ(view.Label6->alignment(), Qt::AlignCenter);
+}
 
-  QEvent activate(QEvent::WindowActivate);
-  QCoreApplication::sendEvent(form1.get(), &activate);
-  EXPECT_EQ(form1->trajectory().axex->pos(), form1->trajectory().pic2->pos());
-  EXPECT_EQ(form1->trajectory().axey->pos(), form1->trajectory().pic2->pos());
-  EXPECT_EQ(form1->trajectory().axex->size(), QSize(640, 1));
-  EXPECT_EQ(form1->trajectory().axey->size(), QSize(1, 480));
-  EXPECT_EQ(form1->st.origx, 200);
-  EXPECT_EQ(form1->st.origy, 150);
+// Makes the window the active one, as the window system does, and waits for it.
+void activate(QWidget *window) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(TrajectoryViewTest, OnlyComingBackFromTheErasingWindowPutsTheLinesBack) {
+  views::TrajectoryView &view = form1->trajectory();
+  auto linesAt = [&](QPoint origin) {
+    return view.axex->pos() == view.pic2->pos() + QPoint(0, origin.y()) &&
+           view.axey->pos() == view.pic2->pos() + QPoint(origin.x(), 0);
+  };
+  // At start: the first activation puts them back.
+  view.comorigine->click();
+  form1->onpic2down(Qt::LeftButton, 50, 40);
+  ASSERT_TRUE(linesAt({50, 40}));
+  activate(form1.get());
+  EXPECT_TRUE(linesAt({0, 0}));
+
+  form1->PageControl1->setCurrentWidget(form1->TabSheet2);
+  QTest::mouseClick(view.pic2, Qt::LeftButton, {}, QPoint(200, 150));
+  ASSERT_TRUE(linesAt({200, 150}));
+
+  QWidget otherProgram;
+  otherProgram.resize(200, 100);
+  activate(&otherProgram);
+  activate(form1.get());
+  EXPECT_TRUE(linesAt({200, 150})) << "back from another program";
+
+  QMessageBox box(QMessageBox::Information, "Etalonnage automatique",
+                  QString::fromUtf8("Etalonnage repéré"), QMessageBox::Ok, form1.get());
+  box.setModal(true);
+  activate(&box);
+  QTest::keyClick(&box, Qt::Key_Return);
+  ASSERT_FALSE(box.isVisible());
+  activate(form1.get());
+  EXPECT_TRUE(linesAt({200, 150})) << "after a message box";
+
+  // From the erasing window, also by way of another program: the lines go back to the edges,
+  // the origin stays.
+  const struct {
+    const char *way;
+    bool throughOtherProgram;
+  } ways[] = {{"straight back", false}, {"through another program", true}};
+  for (const auto &w : ways) {
+    QTest::mouseClick(view.pic2, Qt::LeftButton, {}, QPoint(200, 150));
+    ASSERT_TRUE(linesAt({200, 150}));
+    activate(form2.get());
+    if (w.throughOtherProgram) activate(&otherProgram);
+    activate(form1.get());
+    EXPECT_TRUE(linesAt({0, 0})) << w.way;
+    EXPECT_EQ(view.axex->size(), QSize(640, 1));
+    EXPECT_EQ(view.axey->size(), QSize(1, 480));
+    EXPECT_EQ(form1->st.origx, 200);
+    EXPECT_EQ(form1->st.origy, 150);
+  }
 }
 
 } // namespace

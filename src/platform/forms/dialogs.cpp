@@ -11,7 +11,7 @@ QString applicationTitle() {
 
 void errorNotice(Dialogs &dialogs, const QString &text) {
   dialogs.beep();
-  dialogs.messageBox(text, applicationTitle(), MsgIcon::None, MsgButtons::OK);
+  dialogs.noticeBox(text);
 }
 
 QString qtFilter(const QString &filter) {

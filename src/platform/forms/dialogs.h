@@ -20,7 +20,7 @@ enum class MsgButtons { OK, OKCancel };
 enum class MsgResult { OK, Cancel };
 
 // Filter in the "Description (*.ext)|*.ext" form; the default extension is added to a name
-// typed without one.
+// typed without one. An empty initialDir leaves the dialog in the folder it was left in.
 struct FileDialogOptions {
   QString filter;
   QString defaultExt;
@@ -45,6 +45,7 @@ public:
 class Dialogs {
 public:
   virtual ~Dialogs() = default;
+  // The open dialog: one dialog for every use, so its folder stays from one use to the next.
   virtual std::optional<QString> openFile(const FileDialogOptions &options) = 0;
   virtual std::optional<QString> saveFile(const FileDialogOptions &options) = 0;
   virtual std::optional<QString> openPicture(const FileDialogOptions &options) = 0;
@@ -52,6 +53,9 @@ public:
   virtual std::unique_ptr<PrintJob> print() = 0;
   virtual MsgResult messageBox(const QString &text, const QString &caption, MsgIcon icon,
                                MsgButtons buttons) = 0;
+  // The error notice's box: the application's title as caption, OK, no icon, centred on the
+  // screen rather than over the window.
+  virtual void noticeBox(const QString &text) = 0;
   // The default error box: error icon, OK, the application's title as caption.
   virtual void errorBox(const QString &text) = 0;
   virtual void beep() = 0;
@@ -63,7 +67,7 @@ public:
 // The application's title (its name), caption of the error notice and of the error box.
 QString applicationTitle();
 
-// The film error notice: the beep, then a box captioned with the application's title, OK, no icon.
+// The film error notice: the beep, then the notice box.
 void errorNotice(Dialogs &dialogs, const QString &text);
 
 // "Description (*.a)|*.a|Other (*.b)|*.b" to Qt's "Description (*.a);;Other (*.b)"; the

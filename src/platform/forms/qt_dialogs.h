@@ -3,8 +3,8 @@
 #include "platform/forms/dialogs.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
-#include <functional>
 
 class QFileDialog;
 class QWidget;
@@ -18,6 +18,9 @@ QImage previewPicture(const QString &fileName, QSize box);
 class QtDialogs : public Dialogs {
 public:
   explicit QtDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+  ~QtDialogs() override;
+  QtDialogs(const QtDialogs &) = delete;
+  QtDialogs &operator=(const QtDialogs &) = delete;
   void setParent(QWidget *parent) { parent_ = parent; }
 
   std::optional<QString> openFile(const FileDialogOptions &options) override;
@@ -26,14 +29,14 @@ public:
   std::unique_ptr<PrintJob> print() override;
   MsgResult messageBox(const QString &text, const QString &caption, MsgIcon icon,
                        MsgButtons buttons) override;
+  void noticeBox(const QString &text) override;
   void errorBox(const QString &text) override;
   void beep() override;
 
 private:
-  // extra adds to the dialog before it is shown.
-  std::optional<QString> runFileDialog(const FileDialogOptions &options, bool save,
-                                       const std::function<void(QFileDialog &)> &extra = {});
   QWidget *parent_;
+  // The open dialog, kept from one use to the next; it goes with its parent window.
+  QPointer<QFileDialog> openDialog_;
 };
 
 } // namespace forms

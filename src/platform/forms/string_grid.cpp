@@ -1,7 +1,11 @@
 #include "platform/forms/string_grid.h"
 
+#include "platform/forms/fixed_cells_view.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace forms {
 
@@ -14,6 +18,8 @@ StringGrid::StringGrid(QWidget *parent, int colCount, int rowCount, int defaultC
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   fillFixedCells();
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     if (row >= 1 && col >= 1) emit cellSelected(col, row);
@@ -26,6 +32,74 @@ StringGrid::StringGrid(QWidget *parent, int colCount, int rowCount, int defaultC
     if (again && row >= 1 && col >= 1 && row == currentRow() && col == currentColumn())
       emit cellSelected(col, row);
   });
+  buildFixedViews();
+}
+
+void StringGrid::buildFixedViews() {
+  fixedColumn_ = new FixedCellsView(*this);
+  fixedRow_ = new FixedCellsView(*this);
+  fixedCorner_ = new FixedCellsView(*this);
+  for (FixedCellsView *v : {fixedColumn_, fixedRow_, fixedCorner_})
+    v->show();
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+    for (FixedCellsView *v : {fixedColumn_, fixedRow_, fixedCorner_})
+      v->setColumnWidth(col, size);
+    placeFixedViews();
+  });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+    for (FixedCellsView *v : {fixedColumn_, fixedRow_, fixedCorner_})
+      v->setRowHeight(row, size);
+    placeFixedViews();
+  });
+  // The fixed column follows the rows up and down, the fixed row the columns sideways.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, fixedColumn_->verticalScrollBar(),
+          &QScrollBar::setValue);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, fixedRow_->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  // A view whose range changes later (rows added) takes the grid's place again.
+  connect(fixedColumn_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { fixedColumn_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+  connect(fixedRow_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { fixedRow_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
+}
+
+void StringGrid::updateGeometries() {
+  QTableWidget::updateGeometries();
+  if (fixedRow_) placeFixedViews();
+}
+
+void StringGrid::placeFixedViews() {
+  const QRect area = viewport()->geometry();
+  const int rowHigh = std::min(rowCount() > 0 ? rowHeight(0) : 0, area.height());
+  const int colWide = std::min(columnCount() > 0 ? columnWidth(0) : 0, area.width());
+  fixedRow_->setGeometry(area.x(), area.y(), area.width(), rowHigh);
+  fixedColumn_->setGeometry(area.x(), area.y(), colWide, area.height());
+  fixedCorner_->setGeometry(area.x(), area.y(), colWide, rowHigh);
+  fixedCorner_->raise();
+  fixedColumn_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  fixedRow_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+void StringGrid::scrollTo(const QModelIndex &index, ScrollHint hint) {
+  QTableWidget::scrollTo(index, hint);
+  if (!index.isValid()) return;
+  // Rows and columns scroll one at a time: the one before the cell goes under the fixed cells.
+  if (index.row() >= 1 && rowViewportPosition(index.row()) < rowHeight(0))
+    verticalScrollBar()->setValue(index.row() - 1);
+  if (index.column() >= 1 && columnViewportPosition(index.column()) < columnWidth(0))
+    horizontalScrollBar()->setValue(index.column() - 1);
+}
+
+const QTableView &StringGrid::fixedRowView() const {
+  return *fixedRow_;
+}
+
+const QTableView &StringGrid::fixedColumnView() const {
+  return *fixedColumn_;
+}
+
+const QTableView &StringGrid::fixedCornerView() const {
+  return *fixedCorner_;
 }
 
 void StringGrid::styleFixed(int col, int row, QTableWidgetItem *item) const {
