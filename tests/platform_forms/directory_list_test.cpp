@@ -4,6 +4,7 @@
 #include "platform/forms/mounted_drives.h"
 
 #include "support/qt_printers.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,30 +170,10 @@ TEST_F(FolderTest, AVanishedFolderGivesWayToItsNearestAncestor) {
   EXPECT_EQ(changed.count(), 1);
 }
 
-// Permissions do not bind root: then the check runs in a child process as "nobody".
-void withoutPrivileges(const QString &dir, const std::function<void()> &body) {
-  if (geteuid() != 0) {
-    body();
-    return;
-  }
-  ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0777), 0);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    body();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody, status " << status;
-}
-
 TEST_F(FolderTest, AnUnreadableFolderShowsEmpty) {
   const QString locked = root + "/b";
   ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
-  withoutPrivileges(root, [&] {
+  support::withoutPrivileges(root, [&] {
     EXPECT_EQ(forms::folderRows(locked).size(), static_cast<size_t>(ancestorTexts(locked).size()));
     ASSERT_TRUE(QDir::setCurrent(root));
     forms::DirectoryListBox list;

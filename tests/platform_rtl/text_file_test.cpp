@@ -1,5 +1,6 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/text_file.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,25 +81,9 @@ protected:
   QStringList entries() const {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
-  // Permissions do not bind root: run as root, the checks go to a child process that runs as
-  // "nobody", and its failures fail the test.
+  // Permissions do not bind root: see support::withoutPrivileges.
   void withoutPrivileges(const std::function<void()> &body) {
-    if (geteuid() != 0) {
-      body();
-      return;
-    }
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-      body();
-      _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody, status " << status;
+    support::withoutPrivileges(dir.path(), body);
   }
 
   QTemporaryDir dir;
