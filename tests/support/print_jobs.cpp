@@ -1,7 +1,6 @@
 #include "support/print_jobs.h"
 
 #include <QFile>
-#include <QPageSize>
 
 namespace support {
 
@@ -29,10 +28,13 @@ void ImagePrintJob::abort() {
   if (painter_.isActive()) painter_.end();
 }
 
-PdfPrintJob::PdfPrintJob(const QString &path, QPageLayout::Orientation orientation)
+PdfPrintJob::PdfPrintJob(const QString &path, QPageLayout::Orientation orientation,
+                         const QPageSize &size, int resolution)
     : path_(path), writer_(path) {
-  writer_.setPageSize(QPageSize(QPageSize::A4));
+  writer_.setPageSize(size);
   writer_.setPageOrientation(orientation);
+  writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
+  if (resolution > 0) writer_.setResolution(resolution);
 }
 
 PdfPrintJob::~PdfPrintJob() {

@@ -3,6 +3,7 @@
 #include "platform/forms/dialogs.h"
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <memory>
@@ -29,10 +30,12 @@ private:
   QPainter painter_;
 };
 
-// Writes an A4 PDF file at the writer's resolution.
+// Writes a PDF file, A4 unless another page size is given, without margins, at the writer's
+// resolution unless another is given (dots per inch).
 class PdfPrintJob : public forms::PrintJob {
 public:
-  PdfPrintJob(const QString &path, QPageLayout::Orientation orientation = QPageLayout::Portrait);
+  PdfPrintJob(const QString &path, QPageLayout::Orientation orientation = QPageLayout::Portrait,
+              const QPageSize &size = QPageSize(QPageSize::A4), int resolution = 0);
   ~PdfPrintJob() override;
   QPageLayout::Orientation orientation() const override;
   QRect pageRect() const override;
